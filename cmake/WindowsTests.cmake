@@ -1,0 +1,49 @@
+# GoogleTest from Debian's sources, built with the cross compiler; ctest runs every test
+# executable through the emulator (Wine).
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+function(md_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;HELPERS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  if(T_HELPERS)
+    add_dependencies(${name} ${T_HELPERS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Small programs that tests start as real child processes.
+function(md_add_helper name)
+  add_executable(${name} ${ARGN})
+  target_link_options(${name} PRIVATE -municode)
+  target_link_libraries(${name} PRIVATE mdcommon mdinstances)
+endfunction()
+
+md_add_test(core_tests_win SOURCES
+  tests/core/RegistryLocationTest.cpp tests/core/CommandLineRulesTest.cpp tests/core/PathExpansionTest.cpp
+  tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
+  tests/core/UtfTest.cpp
+  LIBS mdcore)
+
+md_add_helper(test_child tests/helpers/test_child.cpp)
+md_add_helper(console_child tests/helpers/console_child.cpp)
+md_add_helper(instance_child tests/helpers/instance_child.cpp)
+target_link_options(console_child PRIVATE -mwindows)
+target_link_options(instance_child PRIVATE -mwindows)
+
+md_add_test(common_tests SOURCES
+  tests/common/RegistryTest.cpp tests/common/ShellFoldersTest.cpp tests/common/CommandLineTest.cpp
+  tests/common/ProcessTest.cpp tests/common/ConsoleTest.cpp tests/common/StringsTest.cpp
+  tests/common/TestSupport.cpp
+  LIBS mdcommon
+  HELPERS test_child console_child)
+
+md_add_test(settings_tests SOURCES tests/settings/IniSettingsTest.cpp tests/common/TestSupport.cpp
+  LIBS mdsettings)
+
+md_add_test(instances_tests SOURCES tests/shell/InstancesTest.cpp tests/common/TestSupport.cpp
+  LIBS mdinstances
+  HELPERS instance_child)

@@ -1,0 +1,133 @@
+#include "Vex.Windows.h"
+
+#include "WinError.h"
+#include "WinProc.h"
+
+#include <psapi.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
+#include <winternl.h>
+
+namespace vex {
+namespace {
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+UniqueIcon AssociatedIcon(const std::wstring& file, WORD index) {
+    std::wstring buffer = file;
+    buffer.resize(MAX_PATH > file.size() ? MAX_PATH : file.size() + 1);
+    return UniqueIcon(::ExtractAssociatedIconW(nullptr, buffer.data(), &index));
+}
+
+void RunTaskkill(const std::wstring& parameters) {
+    ExecuteProgram(SystemProgramPath(L"taskkill.exe"), false, parameters, false, L"");
+}
+
+// The command line of another process, through the documented process-information class.
+std::wstring ReadCommandLine(HANDLE process) {
+    using QueryFn = LONG(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    static const auto query = SystemProc<QueryFn>(L"ntdll.dll", "NtQueryInformationProcess");
+    if (!query)
+        return {};
+    constexpr auto kProcessCommandLineInformation = static_cast<PROCESSINFOCLASS>(60);
+    ULONG size = 0;
+    query(process, kProcessCommandLineInformation, nullptr, 0, &size);
+    if (size < sizeof(UNICODE_STRING) || size > 1 << 20)
+        return {};
+    std::vector<BYTE> buffer(size);
+    if (query(process, kProcessCommandLineInformation, buffer.data(), size, &size) < 0)
+        return {};
+    const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+    if (!text->Buffer)
+        return {};
+    std::wstring command(text->Buffer, text->Length / sizeof(wchar_t));
+    if (command.size() > 4096)
+        command.resize(4096);
+    return command;
+}
+
+} // namespace
+
+void TProcess::CloseProcess() const { RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\""); }
+
+void TProcess::KillProcess() const { RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\" /F"); }
+
+UniqueIcon TProcess::GetIcon() const {
+    if (FileName.empty() || !FileExists(FileName))
+        return {};
+    return AssociatedIcon(FileName, 0);
+}
+
+void ExecuteProgram(std::wstring_view fileName, bool show, std::wstring_view parameters, bool elevated,
+                    std::wstring_view directory) {
+    const std::wstring file(fileName), params(parameters), dir(directory);
+    ::ShellExecuteW(nullptr, elevated ? L"runas" : L"open", file.c_str(), params.c_str(), dir.c_str(),
+                    show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+bool IsAdministrator() { return ::IsUserAnAdmin() != FALSE; }
+
+std::wstring SystemProgramPath(std::wstring_view fileName) {
+    wchar_t folder[MAX_PATH]{};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        RaiseLastOSError();
+    return std::wstring(folder, length) + L"\\" + std::wstring(fileName);
+}
+
+std::vector<TProcess> GetRunningProcesses() {
+    std::vector<TProcess> processes;
+    UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
+        TProcess process;
+        process.Module = entry.szExeFile;
+        process.PID = entry.th32ProcessID;
+        process.ParentPID = entry.th32ParentProcessID;
+        process.Modules = entry.th32ModuleID;
+        process.Threads = entry.cntThreads;
+        process.Priority = entry.pcPriClassBase;
+        process.Flags = entry.dwFlags;
+        UniqueKernelHandle handle(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID));
+        if (handle) {
+            wchar_t path[MAX_PATH]{};
+            DWORD length = ::GetModuleFileNameExW(handle.get(), nullptr, path, MAX_PATH);
+            if (length == 0) {
+                length = MAX_PATH;
+                if (!::QueryFullProcessImageNameW(handle.get(), 0, path, &length))
+                    length = 0;
+            }
+            process.FileName.assign(path, length);
+            process.Command = ReadCommandLine(handle.get());
+        }
+        processes.push_back(std::move(process));
+    }
+    return processes;
+}
+
+IconLocation ResolveIconLocation(std::wstring_view location) {
+    const std::wstring whole(location);
+    if (FileExists(whole))
+        return {whole, 0};
+    return SplitIconLocation(location);
+}
+
+bool LoadIconFromLocation(std::wstring_view location, UniqueIcon& icon) {
+    const auto resolved = ResolveIconLocation(location);
+    if (!FileExists(resolved.File))
+        return false;
+    UniqueIcon loaded = AssociatedIcon(resolved.File, resolved.Index);
+    if (!loaded)
+        return false;
+    icon = std::move(loaded);
+    return true;
+}
+
+} // namespace vex

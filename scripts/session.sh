@@ -1,0 +1,36 @@
+# Sourced: starts an Xvfb display and a persistent wineserver with Wine's background
+# services, outside of any test runner (they would hold its output pipe open), and stops
+# both on exit by PID.
+: "${MD_BUILD_DIR:?}"
+. "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+md_xvfb_pid=""
+md_session_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$md_xvfb_pid" ] && kill "$md_xvfb_pid" 2>/dev/null && wait "$md_xvfb_pid" 2>/dev/null
+  md_xvfb_pid=""
+}
+
+md_session_start() {
+  if [ -z "${MD_USE_OWN_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 130); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+      md_xvfb_pid=$!
+      export DISPLAY=":$n"
+      break
+    done
+    [ -n "$md_xvfb_pid" ] || { echo "no free X display" >&2; return 1; }
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
+      sleep 0.1
+    done
+  fi
+  trap md_session_stop EXIT
+  "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
+  wineserver -p >/dev/null 2>&1 </dev/null
+  # Wine's services (explorer, services.exe) start here, not under ctest.
+  "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+}

@@ -1,0 +1,19 @@
+#pragma once
+// How typed settings values look in an INI file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vex::ini {
+
+// Decimal, or hexadecimal after "0x" in any case; unreadable text gives 0.
+std::int32_t ParseInteger(std::wstring_view text);
+// An integer whose low 8 bits are not all zero.
+bool ParseBoolean(std::wstring_view text);
+
+// Up to 15 significant digits, with the given decimal separator.
+std::wstring FormatFloat(double value, wchar_t decimalSeparator);
+// Tried with the given separator, then with "." and ","; unreadable text gives 0.
+double ParseFloat(std::wstring_view text, wchar_t decimalSeparator);
+
+} // namespace vex::ini

@@ -1,0 +1,123 @@
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+
+std::wstring ExeFolder() {
+    wchar_t path[MAX_PATH]{};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+std::wstring HelperPath(const std::wstring& name) { return ExeFolder() + L"\\" + name; }
+
+std::wstring UniqueName(const std::wstring& prefix) {
+    static LONG counter = 0;
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    return prefix + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(now.QuadPart % 1000000007) +
+           L"_" + std::to_wstring(::InterlockedIncrement(&counter));
+}
+
+ScratchKey::ScratchKey() : FPath(L"Software\\MelodeckTests\\" + UniqueName(L"k")) {
+    vex::UniqueRegKey key;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, FPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
+                          nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create the scratch key");
+}
+
+ScratchKey::~ScratchKey() { ::RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str()); ::RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str()); }
+
+void ScratchKey::SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
+                        DWORD size) const {
+    vex::UniqueRegKey key;
+    const std::wstring path = subkey.empty() ? FPath : FPath + L"\\" + subkey;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
+                          nullptr) != ERROR_SUCCESS ||
+        ::RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set a raw value");
+}
+
+ScratchFolder::ScratchFolder() {
+    wchar_t temp[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, temp);
+    FPath = std::wstring(temp) + UniqueName(L"mdtest");
+    std::filesystem::create_directories(FPath);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+}
+
+vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring line = commandLine;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        throw std::runtime_error("cannot start a child process");
+    ::CloseHandle(pi.hThread);
+    return vex::UniqueKernelHandle(pi.hProcess);
+}
+
+ChildResult RunAndCapture(const std::wstring& commandLine, DWORD timeoutMs) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &sa, 0))
+        throw std::runtime_error("cannot create a pipe");
+    vex::UniqueKernelHandle reader(readEnd), writer(writeEnd);
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    PROCESS_INFORMATION pi{};
+    std::wstring line = commandLine;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        throw std::runtime_error("cannot start a child process");
+    ::CloseHandle(pi.hThread);
+    vex::UniqueKernelHandle process(pi.hProcess);
+    writer.reset();
+
+    ChildResult result;
+    std::thread drain([&] {
+        char buffer[4096];
+        DWORD read = 0;
+        while (::ReadFile(reader.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+            result.Output.append(buffer, read);
+    });
+    result.Finished = ::WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
+    if (!result.Finished)
+        ::TerminateProcess(process.get(), 99);
+    ::GetExitCodeProcess(process.get(), &result.ExitCode);
+    // The read ends when the last holder of the write end (the child, or a grandchild it
+    // waited for) has closed it.
+    drain.join();
+    return result;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+} // namespace testsupport

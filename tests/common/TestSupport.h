@@ -1,0 +1,61 @@
+#pragma once
+// Real-platform fixtures: a scratch registry key, a scratch folder, child processes.
+#include <windows.h>
+
+#include <string>
+
+#include "common/WinHandles.h"
+
+namespace testsupport {
+
+std::wstring ExeFolder();
+// A helper program built beside the test executable.
+std::wstring HelperPath(const std::wstring& name);
+std::wstring UniqueName(const std::wstring& prefix);
+
+// HKCU\Software\MelodeckTests\<unique>, created empty and deleted with everything below it.
+class ScratchKey {
+public:
+    ScratchKey();
+    ~ScratchKey();
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+    // "HKEY_CURRENT_USER\Software\MelodeckTests\<unique>"
+    std::wstring Location() const { return L"HKEY_CURRENT_USER\\" + FPath; }
+    const std::wstring& Path() const { return FPath; }
+    // Sets a value of any type straight through the system.
+    void SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data, DWORD size) const;
+
+private:
+    std::wstring FPath;
+};
+
+// A new folder under %TEMP%, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& Path() const { return FPath; }
+    std::wstring File(const std::wstring& name) const { return FPath + L"\\" + name; }
+
+private:
+    std::wstring FPath;
+};
+
+struct ChildResult {
+    DWORD ExitCode = 0xFFFFFFFF;
+    std::string Output; // standard output and error, as bytes
+    bool Finished = false;
+};
+
+// Runs a command line with its output captured; gives up (and ends the child) after timeoutMs.
+ChildResult RunAndCapture(const std::wstring& commandLine, DWORD timeoutMs = 30000);
+vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine);
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool PathExists(const std::wstring& path);
+
+} // namespace testsupport
