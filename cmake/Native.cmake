@@ -21,6 +21,8 @@ add_executable(core_tests
   tests/core/IniValueFormatTest.cpp
   tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp
+  tests/core/LayoutTest.cpp
+  tests/core/WindowPlacementRulesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)

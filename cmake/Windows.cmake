@@ -6,6 +6,10 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
 file(CREATE_LINK ${NLOHMANN_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
 target_include_directories(mdcore SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host-headers)
 
+enable_language(RC)
+# Every executable carries the manifest (common controls 6, Windows 10, per-monitor DPI).
+set(MD_MANIFEST_RC ${CMAKE_SOURCE_DIR}/cmake/app.rc)
+
 # Common library: registry, shell folders, processes, command line, console.
 add_library(mdcommon STATIC
   common/WinError.cpp
@@ -18,10 +22,18 @@ add_library(mdcommon STATIC
 )
 target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
 
-add_library(mdsettings STATIC settings/Vex.IniSettings.cpp)
-target_link_libraries(mdsettings PUBLIC mdcommon)
 
 add_library(mdinstances STATIC shell/Vex.Instances.cpp)
 target_link_libraries(mdinstances PUBLIC mdcommon user32)
+
+# The GUI component layer.
+add_library(mdui STATIC
+  ui/Component.cpp ui/Graphics.cpp ui/Controls.cpp ui/Application.cpp ui/Forms.cpp ui/Timers.cpp
+  ui/Menus.cpp ui/TrayIcon.cpp ui/Taskbar.cpp ui/StdCtrls.cpp ui/Dialogs.cpp
+)
+target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
+
+add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FormPosition.cpp)
+target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 
 include(cmake/WindowsTests.cmake)

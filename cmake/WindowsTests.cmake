@@ -6,7 +6,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 function(md_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;HELPERS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${MD_MANIFEST_RC})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   if(T_HELPERS)
     add_dependencies(${name} ${T_HELPERS})
@@ -17,7 +17,7 @@ endfunction()
 
 # Small programs that tests start as real child processes.
 function(md_add_helper name)
-  add_executable(${name} ${ARGN})
+  add_executable(${name} ${ARGN} ${MD_MANIFEST_RC})
   target_link_options(${name} PRIVATE -municode)
   target_link_libraries(${name} PRIVATE mdcommon mdinstances)
 endfunction()
@@ -25,7 +25,8 @@ endfunction()
 md_add_test(core_tests_win SOURCES
   tests/core/RegistryLocationTest.cpp tests/core/CommandLineRulesTest.cpp tests/core/PathExpansionTest.cpp
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
-  tests/core/UtfTest.cpp
+  tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
+  tests/core/WindowPlacementRulesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -47,3 +48,8 @@ md_add_test(settings_tests SOURCES tests/settings/IniSettingsTest.cpp tests/comm
 md_add_test(instances_tests SOURCES tests/shell/InstancesTest.cpp tests/common/TestSupport.cpp
   LIBS mdinstances
   HELPERS instance_child)
+
+md_add_test(ui_tests SOURCES
+  tests/ui/UiTestSupport.cpp tests/ui/LayoutAndFormsTest.cpp tests/ui/TimersAndShellTest.cpp
+  tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp tests/common/TestSupport.cpp
+  LIBS mdui mdsettings)

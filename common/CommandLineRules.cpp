@@ -5,7 +5,9 @@
 namespace vex::cmdline {
 namespace {
 
-constexpr bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+constexpr bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
 
 bool NeedsQuotes(std::wstring_view argument) {
     return argument.empty() || argument.find_first_of(L" \t\n\v\"") != std::wstring_view::npos;

@@ -21,7 +21,8 @@ bool ParseWholeNumber(std::wstring_view s, long long& value) {
     if (*first == '+')
         ++first;
     const auto [end, ec] = std::from_chars(first, narrow.data() + narrow.size(), value);
-    return ec == std::errc() && end == narrow.data() + narrow.size() && value >= INT32_MIN && value <= INT32_MAX;
+    return ec == std::errc() && end == narrow.data() + narrow.size() && value >= INT32_MIN &&
+           value <= INT32_MAX;
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 
 namespace vex::text {
 
-constexpr wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; }
-constexpr wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+constexpr wchar_t UpperAscii(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c;
+}
+constexpr wchar_t LowerAscii(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
 
 inline std::wstring UpperAscii(std::wstring_view s) {
     std::wstring out(s);
@@ -33,7 +37,8 @@ inline bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
 }
 
 // Position of the first occurrence of needle in haystack at or after from, ignoring case.
-inline std::size_t FindIgnoreCase(std::wstring_view haystack, std::wstring_view needle, std::size_t from = 0) {
+inline std::size_t FindIgnoreCase(std::wstring_view haystack, std::wstring_view needle,
+                                  std::size_t from = 0) {
     if (needle.empty())
         return from <= haystack.size() ? from : std::wstring_view::npos;
     for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i)
@@ -43,7 +48,8 @@ inline std::size_t FindIgnoreCase(std::wstring_view haystack, std::wstring_view 
 }
 
 // Every occurrence of what, ignoring case, replaced by with.
-inline std::wstring ReplaceAllIgnoreCase(std::wstring_view text, std::wstring_view what, std::wstring_view with) {
+inline std::wstring ReplaceAllIgnoreCase(std::wstring_view text, std::wstring_view what,
+                                         std::wstring_view with) {
     if (what.empty())
         return std::wstring(text);
     std::wstring out;

@@ -16,7 +16,9 @@ cmdline::Arguments ProcessArguments() {
     return args;
 }
 
-int ParamCount() { return static_cast<int>(ProcessArguments().size()) - 1; }
+int ParamCount() {
+    return static_cast<int>(ProcessArguments().size()) - 1;
+}
 
 std::wstring ParamAt(int index) {
     const auto args = ProcessArguments();
@@ -25,10 +27,16 @@ std::wstring ParamAt(int index) {
     return cmdline::NormaliseSwitchPrefix(args[static_cast<std::size_t>(index)]);
 }
 
-int FindParameter(std::wstring_view name) { return cmdline::FindParameterIn(ProcessArguments(), name); }
+int FindParameter(std::wstring_view name) {
+    return cmdline::FindParameterIn(ProcessArguments(), name);
+}
 
-bool HasParameter(std::wstring_view name) { return FindParameter(name) != -1; }
+bool HasParameter(std::wstring_view name) {
+    return FindParameter(name) != -1;
+}
 
-std::wstring GetParameters() { return cmdline::JoinParameters(ProcessArguments()); }
+std::wstring GetParameters() {
+    return cmdline::JoinParameters(ProcessArguments());
+}
 
 } // namespace vex

@@ -17,7 +17,8 @@ DWORD ParentProcessId() {
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     const DWORD self = ::GetCurrentProcessId();
-    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry))
         if (entry.th32ProcessID == self)
             return entry.th32ParentProcessID;
     return 0;
@@ -30,8 +31,8 @@ HANDLE OutputHandle() {
         return out;
     static UniqueFileHandle console;
     if (!console)
-        console.reset(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        console.reset(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!console)
         RaiseLastOSError();
     return console.get();
@@ -63,7 +64,8 @@ std::wstring sysconsole::GetParentProcessName() {
     if (!process)
         return {};
     std::wstring path(4096, L'\0');
-    DWORD length = ::GetModuleFileNameExW(process.get(), nullptr, path.data(), static_cast<DWORD>(path.size()));
+    DWORD length =
+        ::GetModuleFileNameExW(process.get(), nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) {
         length = static_cast<DWORD>(path.size());
         if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length))

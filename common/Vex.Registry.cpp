@@ -15,14 +15,18 @@ constexpr REGSAM kTestRights = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUM
 HKEY ToHkey(reg::HiveValue hive) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(hive))));
 }
-reg::HiveValue ToHive(HKEY hive) { return static_cast<reg::HiveValue>(reinterpret_cast<ULONG_PTR>(hive)); }
+reg::HiveValue ToHive(HKEY hive) {
+    return static_cast<reg::HiveValue>(reinterpret_cast<ULONG_PTR>(hive));
+}
 
 void Check(LSTATUS status) {
     if (status != ERROR_SUCCESS)
         throw EOSError(static_cast<DWORD>(status));
 }
 
-[[noreturn]] void WrongType() { throw EOSError(ERROR_UNSUPPORTED_TYPE, "Invalid data type for the registry value"); }
+[[noreturn]] void WrongType() {
+    throw EOSError(ERROR_UNSUPPORTED_TYPE, "Invalid data type for the registry value");
+}
 
 std::wstring NoTrailingDelimiter(std::wstring path) {
     if (!path.empty() && path.back() == L'\\')
@@ -67,11 +71,11 @@ std::vector<std::wstring> Enumerate(HKEY key, bool subkeys) {
     DWORD count = 0, maxLength = 0;
     std::vector<std::wstring> names;
     if (subkeys)
-        Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr));
+        Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr));
     else
-        Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
-                                 nullptr, nullptr, nullptr));
+        Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                 &maxLength, nullptr, nullptr, nullptr));
     std::vector<wchar_t> buffer(maxLength + 2);
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = static_cast<DWORD>(buffer.size());
@@ -138,14 +142,14 @@ TWinRegistry::OpenedKey TWinRegistry::Open(std::wstring_view keyLocation, bool p
     opened.Whole = NoTrailingDelimiter(resolved.Path);
     opened.Path = parent ? reg::ParentPath(resolved.Path) : opened.Whole;
     opened.Leaf = parent ? reg::LeafName(resolved.Path) : std::wstring();
-    opened.Status = ::RegOpenKeyExW(opened.Root, opened.Path.c_str(), 0, AccessMask(access), opened.Key.put());
+    opened.Status =
+        ::RegOpenKeyExW(opened.Root, opened.Path.c_str(), 0, AccessMask(access), opened.Key.put());
     if (opened.Status != ERROR_SUCCESS)
         opened.Key.release();
     return opened;
 }
 
-template <typename R, typename Body>
-R TWinRegistry::Guarded(R fallback, Body&& body) {
+template <typename R, typename Body> R TWinRegistry::Guarded(R fallback, Body&& body) {
     try {
         return body();
     } catch (const std::exception&) {
@@ -170,8 +174,8 @@ bool TWinRegistry::KeyExists(std::wstring_view keyLocation) {
     if (!opened.Key)
         return false;
     UniqueRegKey leaf;
-    return ::RegOpenKeyExW(opened.Key.get(), opened.Leaf.c_str(), 0, kTestRights | AccessFlags(), leaf.put()) ==
-           ERROR_SUCCESS;
+    return ::RegOpenKeyExW(opened.Key.get(), opened.Leaf.c_str(), 0, kTestRights | AccessFlags(),
+                           leaf.put()) == ERROR_SUCCESS;
 }
 
 void TWinRegistry::DeleteTree(HKEY parent, const std::wstring& leaf) const {
@@ -198,7 +202,8 @@ bool TWinRegistry::DeleteKey(std::wstring_view keyLocation) {
 }
 
 bool TWinRegistry::CopyTree(HKEY root, const std::wstring& source, const std::wstring& destination) {
-    if (!reg::NamesSubkey(source) || !reg::NamesSubkey(destination) || reg::KeyPathWithin(destination, source))
+    if (!reg::NamesSubkey(source) || !reg::NamesSubkey(destination) ||
+        reg::KeyPathWithin(destination, source))
         return false;
     return Guarded(false, [&] {
         UniqueRegKey from, to;
@@ -218,8 +223,8 @@ std::wstring TWinRegistry::CloneKey(std::wstring_view keyLocation) {
     for (int n = 2;; ++n) {
         const std::wstring name = opened.Leaf + L"(" + std::to_wstring(n) + L")";
         UniqueRegKey probe;
-        if (::RegOpenKeyExW(opened.Root, (prefix + name).c_str(), 0, kTestRights | AccessFlags(), probe.put()) ==
-            ERROR_SUCCESS)
+        if (::RegOpenKeyExW(opened.Root, (prefix + name).c_str(), 0, kTestRights | AccessFlags(),
+                            probe.put()) == ERROR_SUCCESS)
             continue;
         return CopyTree(opened.Root, opened.Whole, prefix + name) ? name : std::wstring();
     }
@@ -334,10 +339,18 @@ double TWinRegistry::ReadDouble(std::wstring_view keyLocation, std::wstring_view
     });
 }
 
-double TWinRegistry::GetFloatValue(std::wstring_view l, std::wstring_view n) { return ReadDouble(l, n); }
-double TWinRegistry::GetDateTimeValue(std::wstring_view l, std::wstring_view n) { return ReadDouble(l, n); }
-double TWinRegistry::GetDateValue(std::wstring_view l, std::wstring_view n) { return ReadDouble(l, n); }
-double TWinRegistry::GetTimeValue(std::wstring_view l, std::wstring_view n) { return ReadDouble(l, n); }
+double TWinRegistry::GetFloatValue(std::wstring_view l, std::wstring_view n) {
+    return ReadDouble(l, n);
+}
+double TWinRegistry::GetDateTimeValue(std::wstring_view l, std::wstring_view n) {
+    return ReadDouble(l, n);
+}
+double TWinRegistry::GetDateValue(std::wstring_view l, std::wstring_view n) {
+    return ReadDouble(l, n);
+}
+double TWinRegistry::GetTimeValue(std::wstring_view l, std::wstring_view n) {
+    return ReadDouble(l, n);
+}
 
 double TWinRegistry::GetCurrencyValue(std::wstring_view keyLocation, std::wstring_view valueName) {
     // Stored as a signed 64-bit count of ten-thousandths, in the same 8-byte binary form.
@@ -351,8 +364,8 @@ TRegDataType TWinRegistry::GetValueType(std::wstring_view keyLocation, std::wstr
     auto opened = Open(keyLocation, false, Access::Read);
     return Guarded(rdUnknown, [&] {
         DWORD type = REG_NONE;
-        const LSTATUS status =
-            ::RegQueryValueExW(opened.Get(), std::wstring(valueName).c_str(), nullptr, &type, nullptr, nullptr);
+        const LSTATUS status = ::RegQueryValueExW(opened.Get(), std::wstring(valueName).c_str(), nullptr,
+                                                  &type, nullptr, nullptr);
         if (status == ERROR_FILE_NOT_FOUND)
             return rdUnknown;
         Check(status);
@@ -434,8 +447,8 @@ std::wstring TWinRegistry::GetValueAsStringEx(std::wstring_view keyLocation, std
     });
 }
 
-bool TWinRegistry::WriteRaw(std::wstring_view keyLocation, std::wstring_view itemName, DWORD type, const void* data,
-                            DWORD size) {
+bool TWinRegistry::WriteRaw(std::wstring_view keyLocation, std::wstring_view itemName, DWORD type,
+                            const void* data, DWORD size) {
     auto opened = Open(keyLocation, false, Access::Write);
     return Guarded(false, [&] {
         Check(::RegSetValueExW(opened.Get(), std::wstring(itemName).c_str(), 0, type,
@@ -451,7 +464,8 @@ bool TWinRegistry::WriteStringValue(std::wstring_view keyLocation, std::wstring_
                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
-bool TWinRegistry::WriteIntValue(std::wstring_view keyLocation, std::wstring_view itemName, std::int32_t value) {
+bool TWinRegistry::WriteIntValue(std::wstring_view keyLocation, std::wstring_view itemName,
+                                 std::int32_t value) {
     return WriteRaw(keyLocation, itemName, REG_DWORD, &value, sizeof value);
 }
 
@@ -466,15 +480,21 @@ bool TWinRegistry::WriteFloatValue(std::wstring_view keyLocation, std::wstring_v
 bool TWinRegistry::WriteDateTimeValue(std::wstring_view l, std::wstring_view n, double v) {
     return WriteFloatValue(l, n, v);
 }
-bool TWinRegistry::WriteDate(std::wstring_view l, std::wstring_view n, double v) { return WriteFloatValue(l, n, v); }
-bool TWinRegistry::WriteTime(std::wstring_view l, std::wstring_view n, double v) { return WriteFloatValue(l, n, v); }
+bool TWinRegistry::WriteDate(std::wstring_view l, std::wstring_view n, double v) {
+    return WriteFloatValue(l, n, v);
+}
+bool TWinRegistry::WriteTime(std::wstring_view l, std::wstring_view n, double v) {
+    return WriteFloatValue(l, n, v);
+}
 
 bool TWinRegistry::WriteCurrency(std::wstring_view keyLocation, std::wstring_view itemName, double amount) {
     const std::int64_t scaled = std::llround(amount * 10000.0);
     return WriteRaw(keyLocation, itemName, REG_BINARY, &scaled, sizeof scaled);
 }
 
-std::wstring TWinRegistry::HiveToString(HKEY hive) { return reg::HiveToString(ToHive(hive)); }
+std::wstring TWinRegistry::HiveToString(HKEY hive) {
+    return reg::HiveToString(ToHive(hive));
+}
 
 bool TWinRegistry::StringToHiveEx(std::wstring_view name, HKEY& hive) {
     reg::HiveValue value = 0;
@@ -499,17 +519,33 @@ bool TWinRegistry::WinModeLoaded() {
     return true;
 }
 
-bool TQuickReg::CreateKey(std::wstring_view l) { return TWinRegistry().CreateKey(l); }
-bool TQuickReg::KeyExists(std::wstring_view l) { return TWinRegistry().KeyExists(l); }
-bool TQuickReg::DeleteKey(std::wstring_view l) { return TWinRegistry().DeleteKey(l); }
-bool TQuickReg::RenameKey(std::wstring_view l, std::wstring_view n) { return TWinRegistry().RenameKey(l, n); }
+bool TQuickReg::CreateKey(std::wstring_view l) {
+    return TWinRegistry().CreateKey(l);
+}
+bool TQuickReg::KeyExists(std::wstring_view l) {
+    return TWinRegistry().KeyExists(l);
+}
+bool TQuickReg::DeleteKey(std::wstring_view l) {
+    return TWinRegistry().DeleteKey(l);
+}
+bool TQuickReg::RenameKey(std::wstring_view l, std::wstring_view n) {
+    return TWinRegistry().RenameKey(l, n);
+}
 std::wstring TQuickReg::GetStringValue(std::wstring_view l, std::wstring_view n) {
     return TWinRegistry().GetStringValue(l, n);
 }
-std::int32_t TQuickReg::GetIntValue(std::wstring_view l, std::wstring_view n) { return TWinRegistry().GetIntValue(l, n); }
-bool TQuickReg::GetBoolValue(std::wstring_view l, std::wstring_view n) { return TWinRegistry().GetIntValue(l, n) != 0; }
-bool TQuickReg::ValueExists(std::wstring_view l, std::wstring_view n) { return TWinRegistry().GetValueExists(l, n); }
-bool TQuickReg::DeleteValue(std::wstring_view l, std::wstring_view n) { return TWinRegistry().DeleteValue(l, n); }
+std::int32_t TQuickReg::GetIntValue(std::wstring_view l, std::wstring_view n) {
+    return TWinRegistry().GetIntValue(l, n);
+}
+bool TQuickReg::GetBoolValue(std::wstring_view l, std::wstring_view n) {
+    return TWinRegistry().GetIntValue(l, n) != 0;
+}
+bool TQuickReg::ValueExists(std::wstring_view l, std::wstring_view n) {
+    return TWinRegistry().GetValueExists(l, n);
+}
+bool TQuickReg::DeleteValue(std::wstring_view l, std::wstring_view n) {
+    return TWinRegistry().DeleteValue(l, n);
+}
 
 bool TQuickReg::WriteValue(std::wstring_view l, std::wstring_view n, bool value) {
     TWinRegistry registry;

@@ -118,8 +118,7 @@ private:
     reg::ResolvedLocation Resolve(std::wstring_view keyLocation) const;
     OpenedKey Open(std::wstring_view keyLocation, bool parent, Access access) const;
 
-    template <typename R, typename Body>
-    R Guarded(R fallback, Body&& body);
+    template <typename R, typename Body> R Guarded(R fallback, Body&& body);
 
     bool CopyTree(HKEY root, const std::wstring& source, const std::wstring& destination);
     void DeleteTree(HKEY parent, const std::wstring& leaf) const;
@@ -146,7 +145,8 @@ struct TQuickReg {
     // Each writes, then answers whether the value exists.
     static bool WriteValue(std::wstring_view keyLocation, std::wstring_view valueName, bool value);
     static bool WriteValue(std::wstring_view keyLocation, std::wstring_view valueName, std::int32_t value);
-    static bool WriteValue(std::wstring_view keyLocation, std::wstring_view valueName, std::wstring_view value);
+    static bool WriteValue(std::wstring_view keyLocation, std::wstring_view valueName,
+                           std::wstring_view value);
     static bool WriteValue(std::wstring_view keyLocation, std::wstring_view valueName, const wchar_t* value) {
         return WriteValue(keyLocation, valueName, std::wstring_view(value));
     }

@@ -61,24 +61,40 @@ void EnsureFolder(const std::wstring& folder) {
 
 } // namespace
 
-std::wstring ExpandEnvironmentPath(std::wstring_view path) { return paths::ExpandEnvironmentText(path, Variable); }
+std::wstring ExpandEnvironmentPath(std::wstring_view path) {
+    return paths::ExpandEnvironmentText(path, Variable);
+}
 
 std::wstring ExpandShellPath(std::wstring_view path) {
     if (path.find(L"shell:") == std::wstring_view::npos)
         return std::wstring(path);
-    constexpr wchar_t kShellFolders[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
+    constexpr wchar_t kShellFolders[] =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
     // Machine-wide names are tried first.
     std::wstring result = paths::ExpandShellText(path, ShellFolders(HKEY_LOCAL_MACHINE, kShellFolders));
     return paths::ExpandShellText(result, ShellFolders(HKEY_CURRENT_USER, kShellFolders));
 }
 
-std::wstring ExpandPath(std::wstring_view path) { return ExpandEnvironmentPath(ExpandShellPath(path)); }
+std::wstring ExpandPath(std::wstring_view path) {
+    return ExpandEnvironmentPath(ExpandShellPath(path));
+}
 
 std::wstring GetUserShellFolder(TUserFolder folder) {
     static constexpr const wchar_t* kValueNames[] = {
-        nullptr,      L"AppData",    L"Local AppData", L"Personal", L"My Pictures",
-        L"Desktop",   L"My Music",   L"My Video",      L"NetHood",  L"Recent",
-        L"Start Menu", L"Startup",   L"{374DE290-123F-4565-9164-39C4925E467B}", L"Programs",
+        nullptr,
+        L"AppData",
+        L"Local AppData",
+        L"Personal",
+        L"My Pictures",
+        L"Desktop",
+        L"My Music",
+        L"My Video",
+        L"NetHood",
+        L"Recent",
+        L"Start Menu",
+        L"Startup",
+        L"{374DE290-123F-4565-9164-39C4925E467B}",
+        L"Programs",
     };
     const auto index = static_cast<std::size_t>(folder);
     if (index >= std::size(kValueNames))
@@ -89,7 +105,8 @@ std::wstring GetUserShellFolder(TUserFolder folder) {
     return stored.empty() ? std::wstring() : ExpandPath(stored);
 }
 
-std::wstring GetAppDataPath(std::wstring_view appName, std::wstring_view company, TAppDataKind kind, bool create) {
+std::wstring GetAppDataPath(std::wstring_view appName, std::wstring_view company, TAppDataKind kind,
+                            bool create) {
     std::wstring base;
     if (WindowsVersion() < 6.0) {
         base = GetSystemDrive() + L"\\Documents and Settings\\" + UserName() + L"\\Application Data\\";
@@ -122,6 +139,8 @@ std::wstring GetAppDataPath(std::wstring_view appName, TAppDataKind kind, bool c
     return GetAppDataPath(appName, kCompanyFolder, kind, create);
 }
 
-std::wstring GetSystemDrive() { return ExpandEnvironmentPath(L"%SYSTEMDRIVE%"); }
+std::wstring GetSystemDrive() {
+    return ExpandEnvironmentPath(L"%SYSTEMDRIVE%");
+}
 
 } // namespace vex

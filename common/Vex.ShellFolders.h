@@ -39,7 +39,8 @@ std::wstring GetUserShellFolder(TUserFolder folder);
 
 // Base folder + Company + "\" + AppName + "\"; with create, missing folders are made and a
 // failure raises EOSError.
-std::wstring GetAppDataPath(std::wstring_view appName, std::wstring_view company, TAppDataKind kind, bool create);
+std::wstring GetAppDataPath(std::wstring_view appName, std::wstring_view company, TAppDataKind kind,
+                            bool create);
 std::wstring GetAppDataPath(std::wstring_view appName, TAppDataKind kind, bool create);
 
 std::wstring GetSystemDrive();

@@ -52,9 +52,13 @@ std::wstring ReadCommandLine(HANDLE process) {
 
 } // namespace
 
-void TProcess::CloseProcess() const { RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\""); }
+void TProcess::CloseProcess() const {
+    RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\"");
+}
 
-void TProcess::KillProcess() const { RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\" /F"); }
+void TProcess::KillProcess() const {
+    RunTaskkill(L"/PID \"" + std::to_wstring(PID) + L"\" /F");
+}
 
 UniqueIcon TProcess::GetIcon() const {
     if (FileName.empty() || !FileExists(FileName))
@@ -69,7 +73,9 @@ void ExecuteProgram(std::wstring_view fileName, bool show, std::wstring_view par
                     show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-bool IsAdministrator() { return ::IsUserAnAdmin() != FALSE; }
+bool IsAdministrator() {
+    return ::IsUserAnAdmin() != FALSE;
+}
 
 std::wstring SystemProgramPath(std::wstring_view fileName) {
     wchar_t folder[MAX_PATH]{};
@@ -86,7 +92,8 @@ std::vector<TProcess> GetRunningProcesses() {
         return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry)) {
         TProcess process;
         process.Module = entry.szExeFile;
         process.PID = entry.th32ProcessID;
@@ -95,7 +102,8 @@ std::vector<TProcess> GetRunningProcesses() {
         process.Threads = entry.cntThreads;
         process.Priority = entry.pcPriClassBase;
         process.Flags = entry.dwFlags;
-        UniqueKernelHandle handle(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID));
+        UniqueKernelHandle handle(
+            ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID));
         if (handle) {
             wchar_t path[MAX_PATH]{};
             DWORD length = ::GetModuleFileNameExW(handle.get(), nullptr, path, MAX_PATH);

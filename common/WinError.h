@@ -13,11 +13,15 @@ std::string SystemErrorText(DWORD code);
 // A failure of a system call, carrying its error code.
 class EOSError : public std::system_error {
 public:
-    explicit EOSError(DWORD code) : std::system_error(static_cast<int>(code), std::system_category(), SystemErrorText(code)) {}
-    EOSError(DWORD code, const std::string& what) : std::system_error(static_cast<int>(code), std::system_category(), what) {}
+    explicit EOSError(DWORD code)
+        : std::system_error(static_cast<int>(code), std::system_category(), SystemErrorText(code)) {}
+    EOSError(DWORD code, const std::string& what)
+        : std::system_error(static_cast<int>(code), std::system_category(), what) {}
     DWORD Code() const noexcept { return static_cast<DWORD>(code().value()); }
 };
 
-[[noreturn]] inline void RaiseLastOSError() { throw EOSError(::GetLastError()); }
+[[noreturn]] inline void RaiseLastOSError() {
+    throw EOSError(::GetLastError());
+}
 
 } // namespace vex

@@ -7,8 +7,7 @@
 
 namespace vex {
 
-template <typename Traits>
-class UniqueHandle {
+template <typename Traits> class UniqueHandle {
 public:
     using T = typename Traits::Type;
 

@@ -4,8 +4,7 @@
 
 namespace vex {
 
-template <typename Fn>
-Fn SystemProc(const wchar_t* module, const char* name) noexcept {
+template <typename Fn> Fn SystemProc(const wchar_t* module, const char* name) noexcept {
     const HMODULE handle = ::GetModuleHandleW(module);
     if (!handle)
         return nullptr;

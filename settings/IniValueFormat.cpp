@@ -35,7 +35,8 @@ std::optional<double> TryParseFloat(std::string text, char separator) {
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
-    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '-' || *first == '.'))
+    if (first == last ||
+        !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '-' || *first == '.'))
         return std::nullopt;
     double value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
@@ -47,6 +48,10 @@ std::optional<double> TryParseFloat(std::string text, char separator) {
 } // namespace
 
 std::int32_t ParseInteger(std::wstring_view text) {
+    return TryParseInteger(text).value_or(0);
+}
+
+std::optional<std::int32_t> TryParseInteger(std::wstring_view text) {
     std::string s = TrimmedAscii(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
@@ -61,17 +66,19 @@ std::int32_t ParseInteger(std::wstring_view text) {
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return 0;
+        return std::nullopt;
     if (negative)
         value = -value;
     if (base == 16 && !negative && value <= 0xFFFFFFFFll)
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     if (value < INT32_MIN || value > INT32_MAX)
-        return 0;
+        return std::nullopt;
     return static_cast<std::int32_t>(value);
 }
 
-bool ParseBoolean(std::wstring_view text) { return (ParseInteger(text) & 0xFF) != 0; }
+bool ParseBoolean(std::wstring_view text) {
+    return (ParseInteger(text) & 0xFF) != 0;
+}
 
 std::wstring FormatFloat(double value, wchar_t decimalSeparator) {
     char buffer[64];
@@ -100,8 +107,9 @@ double ParseFloat(std::wstring_view text, wchar_t decimalSeparator) {
     const std::string s = TrimmedAscii(text);
     if (s.empty())
         return 0;
-    const char separators[] = {decimalSeparator > 0 && decimalSeparator < 0x80 ? static_cast<char>(decimalSeparator) : '.',
-                               '.', ','};
+    const char separators[] = {
+        decimalSeparator > 0 && decimalSeparator < 0x80 ? static_cast<char>(decimalSeparator) : '.', '.',
+        ','};
     for (const char separator : separators)
         if (const auto value = TryParseFloat(s, separator))
             return *value;

@@ -3,13 +3,16 @@
 #include "common/TextCase.h"
 #include "common/Utf.h"
 #include "common/WinHandles.h"
+#include "IniValueFormat.h"
 
 #include <windows.h>
 
 namespace vex {
 namespace {
 
-std::wstring Z(std::wstring_view s) { return std::wstring(s); }
+std::wstring Z(std::wstring_view s) {
+    return std::wstring(s);
+}
 
 // A double-zero-terminated list, as the profile functions return it.
 std::vector<std::wstring> SplitList(const std::wstring& buffer, DWORD length) {
@@ -26,8 +29,7 @@ std::vector<std::wstring> SplitList(const std::wstring& buffer, DWORD length) {
 }
 
 // Calls fill with growing buffers until the list fits.
-template <typename Fill>
-std::vector<std::wstring> ReadList(Fill&& fill) {
+template <typename Fill> std::vector<std::wstring> ReadList(Fill&& fill) {
     for (DWORD size = 4096;; size *= 4) {
         std::wstring buffer(size, L'\0');
         const DWORD length = fill(buffer.data(), size);
@@ -43,11 +45,18 @@ std::wstring FolderOf(const std::wstring& path) {
 
 } // namespace
 
-std::wstring TIniFile::ReadString(std::wstring_view section, std::wstring_view key, std::wstring_view def) const {
+std::wstring TIniFile::ReadString(std::wstring_view section, std::wstring_view key,
+                                  std::wstring_view def) const {
     wchar_t buffer[2048];
-    const DWORD length = ::GetPrivateProfileStringW(Z(section).c_str(), Z(key).c_str(), Z(def).c_str(), buffer,
-                                                    2048, FFileName.c_str());
+    const DWORD length = ::GetPrivateProfileStringW(Z(section).c_str(), Z(key).c_str(), Z(def).c_str(),
+                                                    buffer, 2048, FFileName.c_str());
     return std::wstring(buffer, length);
+}
+
+std::int32_t TIniFile::ReadInteger(std::wstring_view section, std::wstring_view key, std::int32_t def) const {
+    if (!ValueExists(section, key))
+        return def;
+    return ini::TryParseInteger(ReadString(section, key, L"")).value_or(def);
 }
 
 void TIniFile::Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
@@ -56,7 +65,8 @@ void TIniFile::Write(const wchar_t* section, const wchar_t* key, const wchar_t* 
     const std::string failure = "Unable to write to " + text::ToUtf8(FFileName);
     // Replacing the file would step over its read-only mark; the system refuses such a write.
     const DWORD existing = ::GetFileAttributesW(FFileName.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         throw ESettingsError(failure);
     wchar_t temp[MAX_PATH + 1]{};
     if (!::GetTempFileNameW(FolderOf(FFileName).c_str(), L"ini", 0, temp))
@@ -76,7 +86,8 @@ void TIniFile::Write(const wchar_t* section, const wchar_t* key, const wchar_t* 
             throw ESettingsError(failure);
     } else {
         // New files are UTF-16LE with a byte-order mark, so the profile functions keep Unicode.
-        UniqueFileHandle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFileHandle file(
+            ::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         const unsigned char bom[] = {0xFF, 0xFE};
         DWORD written = 0;
         if (!file || !::WriteFile(file.get(), bom, sizeof bom, &written, nullptr) || written != sizeof bom)
@@ -153,15 +164,22 @@ bool TCustomSettingsManager::ValueExists(std::wstring_view name, std::wstring_vi
 void TCustomSettingsManager::DeleteValue(std::wstring_view name, std::wstring_view section) {
     FMan->DeleteKey(section, name);
 }
-std::vector<std::wstring> TCustomSettingsManager::GetSections() { return FMan->ReadSections(); }
-bool TCustomSettingsManager::SectionExists(std::wstring_view section) { return FMan->SectionExists(section); }
-void TCustomSettingsManager::DeleteSection(std::wstring_view section) { FMan->EraseSection(section); }
+std::vector<std::wstring> TCustomSettingsManager::GetSections() {
+    return FMan->ReadSections();
+}
+bool TCustomSettingsManager::SectionExists(std::wstring_view section) {
+    return FMan->SectionExists(section);
+}
+void TCustomSettingsManager::DeleteSection(std::wstring_view section) {
+    FMan->EraseSection(section);
+}
 
 std::wstring TCustomSettingsManager::ReadText(std::wstring_view name, std::wstring_view section) {
     return FMan->ReadString(section, name, L"");
 }
 
-void TCustomSettingsManager::WriteText(std::wstring_view name, std::wstring_view section, std::wstring_view value) {
+void TCustomSettingsManager::WriteText(std::wstring_view name, std::wstring_view section,
+                                       std::wstring_view value) {
     FMan->WriteString(section, name, value);
 }
 
@@ -172,16 +190,30 @@ wchar_t TCustomSettingsManager::DecimalSeparator() {
     return L'.';
 }
 
-void TCustomSettingsManager::TypeNotSupported() { throw ESettingsError("Type not supported."); }
+void TCustomSettingsManager::TypeNotSupported() {
+    throw ESettingsError("Type not supported.");
+}
 
-bool TSettingsManager::Exists(std::wstring_view n, std::wstring_view s) { return TCustomSettingsManager::Exists(n, s); }
-std::vector<std::wstring> TSettingsManager::GetValues(std::wstring_view s) { return TCustomSettingsManager::GetValues(s); }
+bool TSettingsManager::Exists(std::wstring_view n, std::wstring_view s) {
+    return TCustomSettingsManager::Exists(n, s);
+}
+std::vector<std::wstring> TSettingsManager::GetValues(std::wstring_view s) {
+    return TCustomSettingsManager::GetValues(s);
+}
 bool TSettingsManager::ValueExists(std::wstring_view n, std::wstring_view s) {
     return TCustomSettingsManager::ValueExists(n, s);
 }
-void TSettingsManager::DeleteValue(std::wstring_view n, std::wstring_view s) { TCustomSettingsManager::DeleteValue(n, s); }
-std::vector<std::wstring> TSettingsManager::GetSections() { return TCustomSettingsManager::GetSections(); }
-bool TSettingsManager::SectionExists(std::wstring_view s) { return TCustomSettingsManager::SectionExists(s); }
-void TSettingsManager::DeleteSection(std::wstring_view s) { TCustomSettingsManager::DeleteSection(s); }
+void TSettingsManager::DeleteValue(std::wstring_view n, std::wstring_view s) {
+    TCustomSettingsManager::DeleteValue(n, s);
+}
+std::vector<std::wstring> TSettingsManager::GetSections() {
+    return TCustomSettingsManager::GetSections();
+}
+bool TSettingsManager::SectionExists(std::wstring_view s) {
+    return TCustomSettingsManager::SectionExists(s);
+}
+void TSettingsManager::DeleteSection(std::wstring_view s) {
+    TCustomSettingsManager::DeleteSection(s);
+}
 
 } // namespace vex

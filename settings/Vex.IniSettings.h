@@ -26,6 +26,8 @@ public:
     const std::wstring& FileName() const { return FFileName; }
     // At most 2047 characters; def when the key is absent.
     std::wstring ReadString(std::wstring_view section, std::wstring_view key, std::wstring_view def) const;
+    // def when the key is absent or its value is no integer.
+    std::int32_t ReadInteger(std::wstring_view section, std::wstring_view key, std::int32_t def) const;
     // Raises ESettingsError "Unable to write to <file>"; a failed write leaves the file as it was.
     void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     std::vector<std::wstring> ReadSection(std::wstring_view section) const; // key names
@@ -55,8 +57,7 @@ public:
     // Absent key: Default. Present key: its value, or the kind's zero when unreadable.
     template <typename T>
     T ReadValue(std::wstring_view name, std::wstring_view section, const T& defaultValue);
-    template <typename T>
-    void WriteValue(std::wstring_view name, std::wstring_view section, const T& value);
+    template <typename T> void WriteValue(std::wstring_view name, std::wstring_view section, const T& value);
 
     // Overloads so that literals pick the string kind.
     std::wstring ReadValue(std::wstring_view name, std::wstring_view section, const wchar_t* defaultValue) {
@@ -115,18 +116,18 @@ public:
 
     using TCustomSettingsManager::ReadValue;
     using TCustomSettingsManager::WriteValue;
-    template <typename T>
-    T ReadValue(std::wstring_view name, const T& defaultValue) {
+    template <typename T> T ReadValue(std::wstring_view name, const T& defaultValue) {
         return TCustomSettingsManager::ReadValue<T>(name, FSection, defaultValue);
     }
-    template <typename T>
-    void WriteValue(std::wstring_view name, const T& value) {
+    template <typename T> void WriteValue(std::wstring_view name, const T& value) {
         TCustomSettingsManager::WriteValue<T>(name, FSection, value);
     }
     std::wstring ReadValue(std::wstring_view name, const wchar_t* defaultValue) {
         return ReadValue<std::wstring>(name, std::wstring(defaultValue));
     }
-    void WriteValue(std::wstring_view name, const wchar_t* value) { WriteValue<std::wstring>(name, std::wstring(value)); }
+    void WriteValue(std::wstring_view name, const wchar_t* value) {
+        WriteValue<std::wstring>(name, std::wstring(value));
+    }
 
 private:
     std::wstring FSection;

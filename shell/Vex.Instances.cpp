@@ -34,7 +34,9 @@ InstanceState& State() {
     return state;
 }
 
-std::wstring MappingName() { return L"mem_appinfo_" + InstanceIdentifier(); }
+std::wstring MappingName() {
+    return L"mem_appinfo_" + InstanceIdentifier();
+}
 
 } // namespace
 
@@ -52,7 +54,9 @@ std::wstring DeriveInstanceIdentifier(std::wstring_view exePath) {
     return id;
 }
 
-void SetInstanceIdentifier(std::wstring_view identifier) { State().Identifier = identifier; }
+void SetInstanceIdentifier(std::wstring_view identifier) {
+    State().Identifier = identifier;
+}
 
 std::wstring InstanceIdentifier() {
     auto& state = State();
@@ -97,9 +101,13 @@ bool OpenAppInfo(bool create) {
     return static_cast<bool>(state.View);
 }
 
-bool AppInfoAvailable() { return State().Mapping && State().View; }
+bool AppInfoAvailable() {
+    return State().Mapping && State().View;
+}
 
-void PublishMainWindow(HWND mainWindow) { WriteAppInfo(mainWindow); }
+void PublishMainWindow(HWND mainWindow) {
+    WriteAppInfo(mainWindow);
+}
 
 void WriteAppInfo(HWND windowHandle) {
     auto& state = State();
@@ -126,9 +134,12 @@ bool ShowOtherInstance(UINT timeoutMs) {
     if (info.Marker != 1 || !window || !::GetWindowThreadProcessId(window, &owner) || owner != info.ProcessID)
         return false;
     DWORD_PTR result = 0;
-    return ::SendMessageTimeoutW(window, WM_SHOWINSTANCE, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+    return ::SendMessageTimeoutW(window, WM_SHOWINSTANCE, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs,
+                                 &result) != 0;
 }
 
-void FinalizeInstance() { State().Reset(); }
+void FinalizeInstance() {
+    State().Reset();
+}
 
 } // namespace vex

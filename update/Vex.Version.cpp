@@ -29,7 +29,8 @@ std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator) 
     std::size_t start = 0;
     while (true) {
         const auto at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
         if (at == std::wstring_view::npos)
             return parts;
         start = at + 1;
@@ -38,7 +39,9 @@ std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator) 
 
 } // namespace
 
-void TVersion::Clear() { Major = Minor = Maintenance = Build = 0; }
+void TVersion::Clear() {
+    Major = Minor = Maintenance = Build = 0;
+}
 
 void TVersion::Parse(std::wstring_view from) {
     const wchar_t separator = from.find(L'.') != std::wstring_view::npos   ? L'.'
@@ -115,8 +118,8 @@ void TVersion::LoadResponse(std::string_view responseBody) {
         throw std::runtime_error("The version service sent no result.");
     if (!result->get<bool>()) {
         const auto message = document.find("message");
-        throw std::runtime_error(message != document.end() && message->is_string() ? message->get<std::string>()
-                                                                                    : std::string());
+        throw std::runtime_error(
+            message != document.end() && message->is_string() ? message->get<std::string>() : std::string());
     }
     const auto version = document.find("version");
     if (version == document.end() || !version->is_string())

@@ -19,14 +19,10 @@ cmdline::Arguments SystemSplit(const std::wstring& line) {
 } // namespace
 
 TEST(CommandLine, QuotedArgumentsRoundTripThroughTheSystemSplitter) {
-    const cmdline::Arguments args = {L"prog.exe",
-                                     L"C:\\Program Files\\Melodeck\\",
-                                     L"",
-                                     L"say \"hi\"",
-                                     L"x\\\\\"y",
-                                     L"trailing\\",
-                                     L"/Silent",
-                                     L"tab\tin",
+    const cmdline::Arguments args = {L"prog.exe", L"C:\\Program Files\\Melodeck\\",
+                                     L"",         L"say \"hi\"",
+                                     L"x\\\\\"y", L"trailing\\",
+                                     L"/Silent",  L"tab\tin",
                                      L"plain"};
     const auto back = SystemSplit(L"prog.exe " + cmdline::JoinParameters(args));
     ASSERT_EQ(back.size(), args.size());
@@ -37,8 +33,9 @@ TEST(CommandLine, QuotedArgumentsRoundTripThroughTheSystemSplitter) {
 }
 
 TEST(CommandLine, AChildSeesItsSwitchesAndPassesItsArgumentsOn) {
-    const auto result = testsupport::RunAndCapture(L"\"" + testsupport::HelperPath(L"test_child.exe") +
-                                                   L"\" params /TRAY --debug \"C:\\Program Files\\x\" -Silent");
+    const auto result =
+        testsupport::RunAndCapture(L"\"" + testsupport::HelperPath(L"test_child.exe") +
+                                   L"\" params /TRAY --debug \"C:\\Program Files\\x\" -Silent");
     ASSERT_TRUE(result.Finished);
     EXPECT_EQ(result.ExitCode, 0u);
     EXPECT_EQ(result.Output, "params -TRAY --debug \"C:\\Program Files\\x\" -Silent\r\n"

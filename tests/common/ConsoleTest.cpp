@@ -6,7 +6,9 @@
 using namespace testsupport;
 
 namespace {
-std::wstring Child() { return L"\"" + HelperPath(L"console_child.exe") + L"\""; }
+std::wstring Child() {
+    return L"\"" + HelperPath(L"console_child.exe") + L"\"";
+}
 const char kLines[] = "(!) first line\r\n<!> second line \xc3\xa9\r\nthird line\r\n";
 } // namespace
 
@@ -18,7 +20,8 @@ TEST(Console, ForcedLinesReachTheParentsPipeInOrder) {
 }
 
 TEST(Console, StartedFromCmdTheLinesAppearWithoutForce) {
-    const auto result = RunAndCapture(L"\"" + vex::SystemProgramPath(L"cmd.exe") + L"\" /c \"" + Child() + L" auto\"");
+    const auto result =
+        RunAndCapture(L"\"" + vex::SystemProgramPath(L"cmd.exe") + L"\" /c \"" + Child() + L" auto\"");
     ASSERT_TRUE(result.Finished);
     EXPECT_EQ(result.Output, kLines);
 }
@@ -40,6 +43,7 @@ TEST(Console, ParentProcessNameIsTheFullPath) {
     ASSERT_GE(output.size(), 2u);
     output.resize(output.size() - 2);
     EXPECT_EQ(output.size(), expected.size());
-    EXPECT_EQ(::CompareStringOrdinal(std::wstring(output.begin(), output.end()).c_str(), -1, expected.c_str(), -1, TRUE),
+    EXPECT_EQ(::CompareStringOrdinal(std::wstring(output.begin(), output.end()).c_str(), -1, expected.c_str(),
+                                     -1, TRUE),
               CSTR_EQUAL);
 }

@@ -13,8 +13,7 @@ using namespace testsupport;
 namespace {
 
 // Polls until pred holds, pumping nothing; at most timeoutMs.
-template <typename Pred>
-bool WaitUntil(Pred pred, DWORD timeoutMs = 20000) {
+template <typename Pred> bool WaitUntil(Pred pred, DWORD timeoutMs = 20000) {
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     while (!pred()) {
         if (::GetTickCount64() > end)
@@ -39,7 +38,8 @@ TEST(Processes, AChildIsListedAndKilled) {
     const DWORD pid = ::GetProcessId(child.get());
 
     const auto processes = GetRunningProcesses();
-    const auto found = std::find_if(processes.begin(), processes.end(), [&](const TProcess& p) { return p.PID == pid; });
+    const auto found =
+        std::find_if(processes.begin(), processes.end(), [&](const TProcess& p) { return p.PID == pid; });
     ASSERT_NE(found, processes.end());
     EXPECT_EQ(Lower(found->Module), L"test_child.exe");
     EXPECT_EQ(Lower(found->FileName), Lower(exe));
@@ -52,7 +52,8 @@ TEST(Processes, AChildIsListedAndKilled) {
     // The child would wait 60 s for its event, which is never set: ending well within that is
     // taskkill's doing. (Its exit code is taskkill's choice, and differs between systems.)
     found->KillProcess();
-    EXPECT_EQ(::WaitForSingleObject(child.get(), 30000), WAIT_OBJECT_0) << "taskkill /F did not end the child";
+    EXPECT_EQ(::WaitForSingleObject(child.get(), 30000), WAIT_OBJECT_0)
+        << "taskkill /F did not end the child";
 }
 
 TEST(Processes, ExecuteProgramStartsThroughTheShell) {

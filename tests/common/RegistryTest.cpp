@@ -39,7 +39,8 @@ TEST_F(RegistryTest, TypedValuesRoundTrip) {
 
     // The stored forms: REG_SZ with its terminating zero counted, 8-byte doubles and currency.
     vex::UniqueRegKey key;
-    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, Scratch.Path().c_str(), 0, KEY_READ, key.put()), ERROR_SUCCESS);
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, Scratch.Path().c_str(), 0, KEY_READ, key.put()),
+              ERROR_SUCCESS);
     DWORD type = 0, size = 0;
     ::RegQueryValueExW(key.get(), L"s", nullptr, &type, nullptr, &size);
     EXPECT_EQ(type, DWORD(REG_SZ));
@@ -112,8 +113,8 @@ TEST_F(RegistryTest, FailuresGiveDefaultsOrRaiseWhenNotSilenced) {
 TEST_F(RegistryTest, LocationFormsAddressTheSameKey) {
     ASSERT_TRUE(Reg.WriteIntValue(At(), L"v", 7));
     const std::wstring path = Scratch.Path();
-    for (const std::wstring& location : {L"Computer\\HKEY_CURRENT_USER\\" + path, L"hkcu\\" + path + L"\\",
-                                         L"HKEY_USER\\" + path, path}) {
+    for (const std::wstring& location :
+         {L"Computer\\HKEY_CURRENT_USER\\" + path, L"hkcu\\" + path + L"\\", L"HKEY_USER\\" + path, path}) {
         SCOPED_TRACE(testing::PrintToString(location));
         EXPECT_EQ(Reg.GetIntValue(location, L"v"), 7);
     }

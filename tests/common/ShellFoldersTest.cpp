@@ -49,9 +49,9 @@ TEST(ShellFolders, ShellNamesComeFromTheShellFoldersKeys) {
 }
 
 TEST(ShellFolders, UserShellFoldersAreExpanded) {
-    for (const auto folder : {TUserFolder::Profile, TUserFolder::AppData, TUserFolder::LocalAppData,
-                              TUserFolder::Desktop, TUserFolder::StartMenu, TUserFolder::Startup,
-                              TUserFolder::Programs}) {
+    for (const auto folder :
+         {TUserFolder::Profile, TUserFolder::AppData, TUserFolder::LocalAppData, TUserFolder::Desktop,
+          TUserFolder::StartMenu, TUserFolder::Startup, TUserFolder::Programs}) {
         SCOPED_TRACE(static_cast<int>(folder));
         const std::wstring path = GetUserShellFolder(folder);
         EXPECT_FALSE(path.empty());
@@ -64,7 +64,8 @@ TEST(ShellFolders, UserShellFoldersAreExpanded) {
 
 TEST(ShellFolders, DownloadsUsesItsKnownFolderValueName) {
     // Written by the test where the prefix has none, then restored.
-    const std::wstring key = L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    const std::wstring key =
+        L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     const std::wstring name = L"{374DE290-123F-4565-9164-39C4925E467B}";
     TWinRegistry reg;
     const bool had = reg.GetValueExists(key, name);

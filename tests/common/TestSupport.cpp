@@ -15,14 +15,17 @@ std::wstring ExeFolder() {
     return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
-std::wstring HelperPath(const std::wstring& name) { return ExeFolder() + L"\\" + name; }
+std::wstring HelperPath(const std::wstring& name) {
+    return ExeFolder() + L"\\" + name;
+}
 
 std::wstring UniqueName(const std::wstring& prefix) {
     static LONG counter = 0;
     LARGE_INTEGER now{};
     ::QueryPerformanceCounter(&now);
-    return prefix + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(now.QuadPart % 1000000007) +
-           L"_" + std::to_wstring(::InterlockedIncrement(&counter));
+    return prefix + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+           std::to_wstring(now.QuadPart % 1000000007) + L"_" +
+           std::to_wstring(::InterlockedIncrement(&counter));
 }
 
 ScratchKey::ScratchKey() : FPath(L"Software\\MelodeckTests\\" + UniqueName(L"k")) {
@@ -32,7 +35,10 @@ ScratchKey::ScratchKey() : FPath(L"Software\\MelodeckTests\\" + UniqueName(L"k")
         throw std::runtime_error("cannot create the scratch key");
 }
 
-ScratchKey::~ScratchKey() { ::RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str()); ::RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str()); }
+ScratchKey::~ScratchKey() {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str());
+}
 
 void ScratchKey::SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
                         DWORD size) const {
@@ -40,7 +46,8 @@ void ScratchKey::SetRaw(const std::wstring& subkey, const std::wstring& name, DW
     const std::wstring path = subkey.empty() ? FPath : FPath + L"\\" + subkey;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
                           nullptr) != ERROR_SUCCESS ||
-        ::RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+        ::RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) !=
+            ERROR_SUCCESS)
         throw std::runtime_error("cannot set a raw value");
 }
 
@@ -83,7 +90,8 @@ ChildResult RunAndCapture(const std::wstring& commandLine, DWORD timeoutMs) {
     si.hStdError = writeEnd;
     PROCESS_INFORMATION pi{};
     std::wstring line = commandLine;
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &si, &pi))
         throw std::runtime_error("cannot start a child process");
     ::CloseHandle(pi.hThread);
     vex::UniqueKernelHandle process(pi.hProcess);
@@ -118,6 +126,8 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     out << bytes;
 }
 
-bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 } // namespace testsupport

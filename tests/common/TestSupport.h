@@ -24,7 +24,8 @@ public:
     std::wstring Location() const { return L"HKEY_CURRENT_USER\\" + FPath; }
     const std::wstring& Path() const { return FPath; }
     // Sets a value of any type straight through the system.
-    void SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data, DWORD size) const;
+    void SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
+                DWORD size) const;
 
 private:
     std::wstring FPath;

@@ -5,7 +5,8 @@
 using namespace vex::cmdline;
 
 TEST(CommandLineRules, SwitchMatching) {
-    const Arguments args = {L"prog.exe", L"tray", L"--tray", L"-", L"/DEBUG", L"-Silent", L"-trayx", L"-tray"};
+    const Arguments args = {L"prog.exe", L"tray",    L"--tray", L"-",
+                            L"/DEBUG",   L"-Silent", L"-trayx", L"-tray"};
     EXPECT_EQ(FindParameterIn(args, L"debug"), 4);
     EXPECT_EQ(FindParameterIn(args, L"silent"), 5);
     EXPECT_EQ(FindParameterIn(args, L"tray"), 7); // not the bare word, the doubled prefix or a longer word

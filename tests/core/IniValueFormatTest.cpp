@@ -10,9 +10,9 @@ TEST(IniValueFormat, IntegersAndBooleans) {
         std::int32_t Integer;
         bool Boolean;
     } cases[] = {
-        {L"1", 1, true},      {L"2", 2, true},         {L"0", 0, false},     {L"256", 256, false},
-        {L"true", 0, false},  {L"0x1", 1, true},       {L"0XfF", 255, true}, {L"-7", -7, true},
-        {L"abc", 0, false},   {L"", 0, false},         {L"0x", 0, false},    {L"99999999999", 0, false},
+        {L"1", 1, true},           {L"2", 2, true},      {L"0", 0, false},     {L"256", 256, false},
+        {L"true", 0, false},       {L"0x1", 1, true},    {L"0XfF", 255, true}, {L"-7", -7, true},
+        {L"abc", 0, false},        {L"", 0, false},      {L"0x", 0, false},    {L"99999999999", 0, false},
         {L"0xFFFFFFFF", -1, true}, {L"12abc", 0, false},
     };
     for (const auto& c : cases) {

@@ -32,7 +32,8 @@ TEST(PathExpansion, EnvironmentTokens) {
         const wchar_t* In;
         const wchar_t* Out;
     } cases[] = {
-        {L"%APPDATA%\\Vantrel Software\\Melodeck", L"C:\\users\\me\\AppData\\Roaming\\Vantrel Software\\Melodeck"},
+        {L"%APPDATA%\\Vantrel Software\\Melodeck",
+         L"C:\\users\\me\\AppData\\Roaming\\Vantrel Software\\Melodeck"},
         {L"%appdata%\\x", L"C:\\users\\me\\AppData\\Roaming\\x"},
         {L"%NOPE%\\x", L"%NOPE%\\x"},
         {L"%EMPTY%\\x", L"%EMPTY%\\x"},
@@ -57,7 +58,8 @@ TEST(PathExpansion, ShellNames) {
                                      {L"Start Menu", L"C:\\machine\\Start Menu"}};
     EXPECT_EQ(ExpandShellText(L"shell:Start Menu\\Programs", machine), L"C:\\machine\\Start Menu\\Programs");
     EXPECT_EQ(ExpandShellText(L"shell:start menu", machine), L"C:\\machine\\Start Menu");
-    EXPECT_EQ(ExpandShellText(L"Shell:Start Menu", machine), L"Shell:Start Menu"); // "shell:" is case-sensitive
+    EXPECT_EQ(ExpandShellText(L"Shell:Start Menu", machine),
+              L"Shell:Start Menu"); // "shell:" is case-sensitive
     EXPECT_EQ(ExpandShellText(L"shell:Unknown\\x", machine), L"shell:Unknown\\x");
     // Earlier lists win: the caller passes the machine-wide names first.
     ShellFolderList both = machine;

@@ -57,7 +57,8 @@ TEST(RegistryLocation, OnlyRealSubkeysMayBeDeletedOrMoved) {
     EXPECT_TRUE(NamesSubkey(L"Software\\X"));
     EXPECT_TRUE(NamesSubkey(L"Software"));
     // Callers strip the one delimiter that resolution adds; one more is an empty leaf.
-    for (const wchar_t* bad : {L"", L"\\", L"Software\\\\X", L"\\Software", L"Software\\", L"Software\\X\\"}) {
+    for (const wchar_t* bad :
+         {L"", L"\\", L"Software\\\\X", L"\\Software", L"Software\\", L"Software\\X\\"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
         EXPECT_FALSE(NamesSubkey(bad));
     }

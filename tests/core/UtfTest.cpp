@@ -11,8 +11,10 @@ TEST(Utf, RoundTripsEveryPlane) {
 }
 
 TEST(Utf, InvalidInputBecomesReplacementCharacters) {
-    EXPECT_EQ(FromUtf8("a\xff" "b"), L"a\ufffdb");
-    EXPECT_EQ(FromUtf8("\xc0\xaf"), L"\ufffd"); // overlong
-    EXPECT_EQ(FromUtf8("\xe2\x82"), L"\ufffd");  // cut short
+    EXPECT_EQ(FromUtf8("a\xff"
+                       "b"),
+              L"a\ufffdb");
+    EXPECT_EQ(FromUtf8("\xc0\xaf"), L"\ufffd");     // overlong
+    EXPECT_EQ(FromUtf8("\xe2\x82"), L"\ufffd");     // cut short
     EXPECT_EQ(FromUtf8("\xed\xa0\x80"), L"\ufffd"); // a surrogate
 }

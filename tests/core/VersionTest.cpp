@@ -17,15 +17,20 @@ TEST(Version, Parse) {
         const wchar_t* Text;
         TVersion Expected;
     } cases[] = {
-        {L"2.0", {2, 0, 0, 0}},         {L"1,3,0,7", {1, 3, 0, 7}},   {L"1-2-3", {1, 2, 3, 0}},
-        {L"1.2.3.4.9", {1, 2, 3, 4}},   {L"12", {12, 0, 0, 0}},       {L"", {0, 0, 0, 0}},
+        {L"2.0", {2, 0, 0, 0}},
+        {L"1,3,0,7", {1, 3, 0, 7}},
+        {L"1-2-3", {1, 2, 3, 0}},
+        {L"1.2.3.4.9", {1, 2, 3, 4}},
+        {L"12", {12, 0, 0, 0}},
+        {L"", {0, 0, 0, 0}},
         {L"4294967295.1", {4294967295u, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.Text)));
         EXPECT_EQ(Parsed(c.Text).CompareTo(c.Expected), 0);
     }
-    for (const wchar_t* bad : {L"1.x", L"1.2.", L".1", L"1.2.3.4.x", L"-1", L"1. 2", L"4294967296", L"1.+2", L"1.2-3"}) {
+    for (const wchar_t* bad :
+         {L"1.x", L"1.2.", L".1", L"1.2.3.4.x", L"-1", L"1. 2", L"4294967296", L"1.+2", L"1.2-3"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
         EXPECT_THROW(Parsed(bad), vex::EConvertError);
     }
@@ -55,7 +60,8 @@ TEST(Version, TextForms) {
 TEST(Version, RequestBodyIsExact) {
     EXPECT_EQ(TVersion::BuildRequestBody(L"melodeck", TVersion(1, 2, 1, 0)),
               R"({"mode":"getversion","app":"melodeck","client-version":"1.2.1.0"})");
-    EXPECT_EQ(TVersion::BuildRequestBody(L"melodeck", TVersion()), R"({"mode":"getversion","app":"melodeck"})");
+    EXPECT_EQ(TVersion::BuildRequestBody(L"melodeck", TVersion()),
+              R"({"mode":"getversion","app":"melodeck"})");
 }
 
 TEST(Version, ResponseHandling) {
@@ -74,8 +80,9 @@ TEST(Version, ResponseHandling) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "unknown app");
     }
-    for (const char* bad : {"", "not json", "[1]", R"({"version":"1"})", R"({"result":"yes","version":"1"})",
-                            R"({"result":true})", R"({"result":true,"version":2})", R"({"result":true,"version":"x"})"}) {
+    for (const char* bad :
+         {"", "not json", "[1]", R"({"version":"1"})", R"({"result":"yes","version":"1"})",
+          R"({"result":true})", R"({"result":true,"version":2})", R"({"result":true,"version":"x"})"}) {
         SCOPED_TRACE(bad);
         TVersion v;
         EXPECT_ANY_THROW(v.LoadResponse(bad));

@@ -11,8 +11,8 @@ inline std::wstring FuzzText(const std::uint8_t* data, std::size_t size) {
 }
 
 // A broken invariant must stop the fuzzer with a crash it can report.
-#define FUZZ_CHECK(condition)                                                                                  \
-    do {                                                                                                       \
-        if (!(condition))                                                                                      \
-            std::abort();                                                                                      \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            std::abort();                                                                                    \
     } while (false)

@@ -12,7 +12,9 @@
 #include <string>
 
 namespace {
-void Print(const std::wstring& line) { std::printf("%s\n", vex::text::ToUtf8(line).c_str()); }
+void Print(const std::wstring& line) {
+    std::printf("%s\n", vex::text::ToUtf8(line).c_str());
+}
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {

@@ -43,8 +43,9 @@ TEST_F(IniSettingsTest, FreshProfileReadsEveryDefault) {
 }
 
 TEST_F(IniSettingsTest, PresentKeysUseTheKindsZeroNotTheDefault) {
-    WriteFileBytes(SettingsPath, Utf16File(L"[accessibility]\r\nzoom=abc\r\n[general]\r\nminimize-to-tray=true\r\n"
-                                           L"a=0x1\r\nb=2\r\nc=256\r\nd=0XFF\r\n[n]\r\ni=0x10\r\nj=-3\r\nk=x\r\n"));
+    WriteFileBytes(SettingsPath,
+                   Utf16File(L"[accessibility]\r\nzoom=abc\r\n[general]\r\nminimize-to-tray=true\r\n"
+                             L"a=0x1\r\nb=2\r\nc=256\r\nd=0XFF\r\n[n]\r\ni=0x10\r\nj=-3\r\nk=x\r\n"));
     EXPECT_EQ(Settings.ReadValue(L"zoom", L"accessibility", 1.0), 0.0);
     struct Case {
         const wchar_t* Key;
@@ -71,9 +72,9 @@ TEST_F(IniSettingsTest, WritesAreImmediateAndInTheDocumentedForm) {
     const std::string bytes = ReadFileBytes(SettingsPath);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE"); // UTF-16LE with a byte-order mark
-    const std::string expected[] = {Utf16File(L"minimize-to-tray=0").substr(2), Utf16File(L"general=1").substr(2),
-                                    Utf16File(L"zoom=1.25").substr(2), Utf16File(L"count=-12").substr(2),
-                                    Utf16File(L"colour=1").substr(2)};
+    const std::string expected[] = {Utf16File(L"minimize-to-tray=0").substr(2),
+                                    Utf16File(L"general=1").substr(2), Utf16File(L"zoom=1.25").substr(2),
+                                    Utf16File(L"count=-12").substr(2), Utf16File(L"colour=1").substr(2)};
     for (const auto& line : expected)
         EXPECT_NE(bytes.find(line), std::string::npos);
 

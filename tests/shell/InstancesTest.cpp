@@ -56,7 +56,8 @@ public:
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = L"MdInstancesTestWindow";
         ::RegisterClassW(&wc);
-        FWindow = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        FWindow = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    wc.hInstance, nullptr);
     }
     ~MainWindowStandIn() { ::DestroyWindow(FWindow); }
     HWND Get() const { return FWindow; }
@@ -133,7 +134,8 @@ TEST_F(InstancesTest, AStaleOrForeignRecordIsNotUsed) {
     EXPECT_EQ(RunPumping(Child(L"show", Identifier)), 1u);
     // A record naming a window that is not the recorded process's.
     TInstanceInfo forged{1, ::GetCurrentProcessId() + 4, reinterpret_cast<std::uintptr_t>(window.Get())};
-    UniqueKernelHandle mapping(::OpenFileMappingW(FILE_MAP_WRITE, FALSE, (L"mem_appinfo_" + Identifier).c_str()));
+    UniqueKernelHandle mapping(
+        ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, (L"mem_appinfo_" + Identifier).c_str()));
     ASSERT_TRUE(static_cast<bool>(mapping));
     UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof forged));
     std::memcpy(view.get(), &forged, sizeof forged);

@@ -1,0 +1,570 @@
+#include "Controls.h"
+
+#include "Application.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+constexpr wchar_t kControlProperty[] = L"Md.Control";
+constexpr wchar_t kControlClass[] = L"MdWinControl";
+
+void RegisterControlClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = TWinControl::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kControlClass;
+        return ::RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+bool Intersects(const TRect& a, const RECT& b) {
+    return a.Left < b.right && b.left < a.Right && a.Top < b.bottom && b.top < a.Bottom;
+}
+
+} // namespace
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+    if (FParent)
+        FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        FParent->RemoveControl(this);
+        FParent->Invalidate();
+    }
+    FParent = parent;
+    if (FParent) {
+        FParent->InsertControl(this);
+        Invalidate();
+        RequestRealign();
+    }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const TRect next = Bounds(left, top, std::max(0, width), std::max(0, height));
+    if (next == FBounds)
+        return;
+    const bool resized = next.Width() != FBounds.Width() || next.Height() != FBounds.Height();
+    if (!IsWindowed() && FParent)
+        FParent->Invalidate();
+    FBounds = next;
+    BoundsChanged();
+    if (!IsWindowed())
+        Invalidate();
+    if (resized && OnResize)
+        OnResize();
+    RequestRealign();
+}
+
+void TControl::SetVisible(bool value) {
+    if (value == FVisible)
+        return;
+    FVisible = value;
+    VisibilityChanged();
+    if (!IsWindowed() && FParent)
+        FParent->Invalidate();
+    RequestRealign();
+}
+
+void TControl::SetEnabled(bool value) {
+    if (value == FEnabled)
+        return;
+    FEnabled = value;
+    EnabledChanged();
+    Invalidate();
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (value == FAlign)
+        return;
+    FAlign = value;
+    RequestRealign();
+}
+
+void TControl::SetMargins(const TEdges& value) {
+    FMargins = value;
+    RequestRealign();
+}
+
+void TControl::SetAlignWithMargins(bool value) {
+    FAlignWithMargins = value;
+    RequestRealign();
+}
+
+void TControl::SetFont(const TFont& font) {
+    FFont = font;
+    FParentFont = false;
+    FontChanged();
+    Invalidate();
+    RequestRealign();
+}
+
+void TControl::SetColor(TColor color) {
+    FColor = color;
+    Invalidate();
+}
+
+void TControl::BringToFront() {
+    if (FParent)
+        FParent->MoveControl(this, true);
+}
+
+void TControl::SendToBack() {
+    if (FParent)
+        FParent->MoveControl(this, false);
+}
+
+void TControl::Invalidate() {
+    if (FParent && FParent->HandleAllocated()) {
+        const RECT r{FBounds.Left, FBounds.Top, FBounds.Right, FBounds.Bottom};
+        ::InvalidateRect(FParent->FHandle, &r, FALSE);
+    }
+}
+
+void TControl::RequestRealign() {
+    if (FParent && (FAlign != TAlign::alNone || FParent->FAligning == false))
+        FParent->Realign();
+}
+
+// ---- TWinControl ----
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    FColor = clDefault;
+}
+
+TWinControl::~TWinControl() {
+    DestroyWnd();
+    // Controls placed on this one go with it, whoever owns them.
+    while (!FControls.empty())
+        delete FControls.back();
+    if (FBrush)
+        ::DeleteObject(FBrush);
+}
+
+TWinControl* TWinControl::FromHandle(HWND window) {
+    return window ? static_cast<TWinControl*>(::GetPropW(window, kControlProperty)) : nullptr;
+}
+
+HWND TWinControl::Handle() {
+    if (!FHandle && Parent() && Parent()->Handle())
+        CreateWnd();
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    RegisterControlClass();
+    params.ClassName = kControlClass;
+}
+
+LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR data) noexcept {
+    auto* self = reinterpret_cast<TWinControl*>(data);
+    try {
+        switch (message) {
+        case WM_SETFOCUS:
+            if (self->OnEnter)
+                self->OnEnter();
+            break;
+        case WM_KILLFOCUS:
+            if (self->OnExit)
+                self->OnExit();
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(window, SubclassProc, 1);
+            ::RemovePropW(window, kControlProperty);
+            self->FHandle = nullptr;
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+void TWinControl::CreateWnd() {
+    if (FHandle)
+        return;
+    TCreateParams params;
+    CreateParams(params);
+    if (Parent())
+        params.ParentWindow = Parent()->Handle();
+    if (Visible())
+        params.Style |= WS_VISIBLE;
+    if (!Enabled())
+        params.Style |= WS_DISABLED;
+    if (FTabStop)
+        params.Style |= WS_TABSTOP;
+    const HWND window =
+        ::CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
+                          FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(), params.ParentWindow,
+                          nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!window)
+        throw std::runtime_error("Error creating window.");
+    if (params.SystemClass) {
+        FHandle = window;
+        ::SetPropW(window, kControlProperty, this);
+        ::SetWindowSubclass(window, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ::SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
+    HandleCreated();
+    CreateChildHandles();
+    Realign();
+}
+
+void TWinControl::CreateChildHandles() {
+    for (TControl* child : FControls)
+        if (child->IsWindowed())
+            static_cast<TWinControl*>(child)->CreateWnd();
+}
+
+void TWinControl::DestroyWnd() {
+    if (FHandle)
+        ::DestroyWindow(FHandle);
+    FHandle = nullptr;
+}
+
+LRESULT CALLBACK TWinControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetPropW(window, kControlProperty, self);
+        self->FHandle = window;
+    }
+    TWinControl* self = FromHandle(window);
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::RemovePropW(window, kControlProperty);
+        self->FHandle = nullptr;
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    try {
+        return self->WndProc(message, wParam, lParam);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(FHandle, &ps);
+        RECT client{};
+        ::GetClientRect(FHandle, &client);
+        // Painted off screen first, so nothing flickers.
+        HDC memory = ::CreateCompatibleDC(dc);
+        HBITMAP bitmap =
+            ::CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        PaintWindow(memory, ps.rcPaint);
+        ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                 ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::EndPaint(FHandle, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        ::GetClientRect(FHandle, &client);
+        PaintWindow(reinterpret_cast<HDC>(wParam), client);
+        return 0;
+    }
+    case WM_SIZE:
+        Realign();
+        break;
+    case WM_SETFOCUS:
+        if (OnEnter)
+            OnEnter();
+        break;
+    case WM_KILLFOCUS:
+        if (OnExit)
+            OnExit();
+        break;
+    case WM_COMMAND:
+        if (lParam)
+            if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam));
+                child && child->HandleCommand(HIWORD(wParam)))
+                return 0;
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (TWinControl* child = FromHandle(header->hwndFrom); child && child->HandleNotify(header, result))
+            return result;
+        break;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam)
+            if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam));
+                child && child->HandleScroll(LOWORD(wParam)))
+                return 0;
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Labels, check boxes and buttons of the system take this control's colours.
+        TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(dc, ResolveColor(child ? child->FFont.Color : FFont.Color));
+        ::SetBkColor(dc, ResolveColor(EffectiveColor()));
+        return reinterpret_cast<LRESULT>(BackgroundBrush());
+    }
+    default:
+        break;
+    }
+    return DefaultHandler(message, wParam, lParam);
+}
+
+TColor TWinControl::EffectiveColor() const {
+    if (FColor != clDefault)
+        return FColor;
+    return Parent() ? Parent()->EffectiveColor() : clBtnFace;
+}
+
+HBRUSH TWinControl::BackgroundBrush() {
+    const TColor color = ResolveColor(EffectiveColor());
+    if (!FBrush || FBrushColor != color) {
+        if (FBrush)
+            ::DeleteObject(FBrush);
+        FBrush = ::CreateSolidBrush(color);
+        FBrushColor = color;
+    }
+    return FBrush;
+}
+
+void TWinControl::PaintWindow(HDC dc, const RECT& area) {
+    TCanvas canvas(dc);
+    canvas.Font = FFont;
+    canvas.FillRect({area.left, area.top, area.right, area.bottom}, EffectiveColor());
+    Paint(canvas);
+    for (TControl* child : FControls) {
+        if (child->IsWindowed() || !child->Visible() || !Intersects(child->FBounds, area))
+            continue;
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, child->FBounds.Left, child->FBounds.Top, child->FBounds.Right,
+                            child->FBounds.Bottom);
+        TCanvas childCanvas(dc);
+        childCanvas.Font = child->FFont;
+        child->Paint(childCanvas);
+        ::RestoreDC(dc, saved);
+    }
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == Parent())
+        return;
+    TControl::SetParent(parent);
+    if (parent && parent->HandleAllocated()) {
+        if (FHandle)
+            ::SetParent(FHandle, parent->FHandle);
+        else
+            CreateWnd();
+    } else {
+        DestroyWnd();
+    }
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    FControls.push_back(control);
+    if (control->FParentFont) {
+        control->FFont = FFont;
+        control->FontChanged();
+    }
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+}
+
+void TWinControl::MoveControl(TControl* control, bool toFront) {
+    RemoveControl(control);
+    if (toFront)
+        FControls.push_back(control);
+    else
+        FControls.insert(FControls.begin(), control);
+    if (control->IsWindowed()) {
+        if (HWND window = static_cast<TWinControl*>(control)->FHandle)
+            ::SetWindowPos(window, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    control->Invalidate();
+    Invalidate();
+}
+
+void TWinControl::SetPadding(const TEdges& value) {
+    FPadding = value;
+    Realign();
+}
+
+TRect TWinControl::ClientRect() const {
+    if (FHandle) {
+        RECT r{};
+        ::GetClientRect(FHandle, &r);
+        return {0, 0, r.right, r.bottom};
+    }
+    return {0, 0, FBounds.Width(), FBounds.Height()};
+}
+
+void TWinControl::Realign() {
+    if (FAligning)
+        return;
+    FAligning = true;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FAligning};
+
+    const auto build = [this] {
+        std::vector<TAlignItem> items;
+        for (TControl* c : FControls)
+            items.push_back({c->FAlign, c->FVisible, c->FAlignWithMargins, c->FMargins, c->FBounds});
+        return items;
+    };
+    const TRect client = ClientRect();
+    std::vector<TAlignItem> items = build();
+    AlignItems(client, FPadding, items);
+    // Word-wrapped text in the top and bottom stacks takes the height that its width needs.
+    std::vector<TAlignItem> sized = build();
+    bool again = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TControl* c = FControls[i];
+        if (!c->FVisible || (c->FAlign != TAlign::alTop && c->FAlign != TAlign::alBottom))
+            continue;
+        const int height = FControls[i]->AutoHeight(items[i].Bounds.Width());
+        if (height >= 0 && height != c->FBounds.Height()) {
+            sized[i].Bounds.Bottom = sized[i].Bounds.Top + height;
+            again = true;
+        }
+    }
+    if (again) {
+        AlignItems(client, FPadding, sized);
+        items = std::move(sized);
+    }
+    const std::vector<TControl*> controls = FControls;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->FAlign != TAlign::alNone && controls[i]->FVisible)
+            controls[i]->SetBoundsRect(items[i].Bounds);
+}
+
+void TWinControl::Invalidate() {
+    if (FHandle)
+        ::InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TWinControl::BoundsChanged() {
+    if (FHandle && Parent())
+        ::SetWindowPos(FHandle, nullptr, FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        Realign();
+}
+
+void TWinControl::VisibilityChanged() {
+    if (FHandle)
+        ::ShowWindow(FHandle, Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::EnabledChanged() {
+    if (FHandle)
+        ::EnableWindow(FHandle, Enabled());
+}
+
+void TWinControl::FontChanged() {
+    if (FHandle)
+        ::SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
+    for (TControl* child : FControls)
+        if (child->FParentFont) {
+            child->FFont = FFont;
+            child->FontChanged();
+        }
+}
+
+void TWinControl::SetFocus() {
+    if (Handle())
+        ::SetFocus(FHandle);
+}
+
+bool TWinControl::Focused() const {
+    return FHandle && ::GetFocus() == FHandle;
+}
+
+void TWinControl::SetTabStop(bool value) {
+    FTabStop = value;
+    if (FHandle) {
+        LONG_PTR style = ::GetWindowLongPtrW(FHandle, GWL_STYLE);
+        style = value ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
+        ::SetWindowLongPtrW(FHandle, GWL_STYLE, style);
+    }
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent())
+        return -1;
+    int index = 0;
+    for (TControl* c : Parent()->FControls) {
+        if (c == this)
+            return index;
+        index += c->IsWindowed();
+    }
+    return -1;
+}
+
+void TWinControl::SetTabOrder(int order) {
+    TWinControl* parent = Parent();
+    if (!parent)
+        return;
+    std::vector<TControl*> windowed;
+    for (TControl* c : parent->FControls)
+        if (c->IsWindowed() && c != this)
+            windowed.push_back(c);
+    order = std::clamp(order, 0, static_cast<int>(windowed.size()));
+    windowed.insert(windowed.begin() + order, this);
+    // The dialog manager walks children from the top of the z-order down.
+    HWND after = HWND_TOP;
+    for (TControl* c : windowed) {
+        HWND window = static_cast<TWinControl*>(c)->FHandle;
+        if (!window)
+            continue;
+        ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = window;
+    }
+    parent->RemoveControl(this);
+    auto it = parent->FControls.begin();
+    for (int seen = 0; it != parent->FControls.end(); ++it) {
+        if ((*it)->IsWindowed()) {
+            if (seen == order)
+                break;
+            ++seen;
+        }
+    }
+    parent->FControls.insert(it, this);
+}
+
+} // namespace ui

@@ -1,0 +1,188 @@
+#pragma once
+// Controls: bounds relative to the parent's client area, visibility, alignment with margins,
+// font and colour, z-order. Windowless controls are painted by their windowed parent;
+// windowed ones own a window handle.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Graphics.h"
+#include "Layout.h"
+
+namespace ui {
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+
+    TRect BoundsRect() const { return FBounds; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool value);
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value);
+    TEdges Margins() const { return FMargins; }
+    void SetMargins(const TEdges& value);
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool value);
+
+    const TFont& Font() const { return FFont; }
+    // Until given a font of its own, a control takes its parent's.
+    void SetFont(const TFont& font);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+
+    void BringToFront();
+    void SendToBack();
+    virtual void Invalidate();
+    virtual bool IsWindowed() const { return false; }
+
+    std::function<void()> OnResize;
+
+protected:
+    friend class TWinControl;
+    // Windowless controls draw themselves here, in their parent's client coordinates.
+    virtual void Paint(TCanvas&) {}
+    // The height text needs at the given width, or -1 when the control keeps its height.
+    virtual int AutoHeight(int /*width*/) { return -1; }
+    virtual void BoundsChanged() {}
+    virtual void VisibilityChanged() {}
+    virtual void EnabledChanged() {}
+    virtual void FontChanged() {}
+    void RequestRealign();
+
+    TRect FBounds;
+    TFont FFont;
+    TColor FColor = clDefault; // the parent's colour, or none for windowless controls
+    bool FParentFont = true;
+
+private:
+    TWinControl* FParent = nullptr;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TAlign FAlign = TAlign::alNone;
+    TEdges FMargins{3, 3, 3, 3};
+    bool FAlignWithMargins = false;
+};
+
+// Window creation details that subclasses adjust.
+struct TCreateParams {
+    std::wstring ClassName;
+    std::wstring Caption;
+    DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    DWORD ExStyle = WS_EX_CONTROLPARENT;
+    HWND ParentWindow = nullptr;
+    bool SystemClass = false; // a class of the platform (BUTTON, EDIT...) rather than ours
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void SetParent(TWinControl* parent) override;
+
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    TEdges Padding() const { return FPadding; }
+    void SetPadding(const TEdges& value);
+    // The client area in the control's own coordinates.
+    virtual TRect ClientRect() const;
+    void Realign();
+    void Invalidate() override;
+    // The colour painted behind this control's content: its own, else its parent's.
+    TColor EffectiveColor() const;
+
+    void SetFocus();
+    bool Focused() const;
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
+    int TabOrder() const;
+    void SetTabOrder(int order);
+
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+    // Routes a message of our own window class; windows of system classes are subclassed.
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    static TWinControl* FromHandle(HWND window);
+
+protected:
+    friend class TControl;
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    // Called after the window exists: push the control's state into it.
+    virtual void HandleCreated() {}
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    // Notifications that a child window of a system class sends to its parent.
+    virtual bool HandleCommand(WORD /*code*/) { return false; }
+    virtual bool HandleNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+    virtual bool HandleScroll(WORD /*code*/) { return false; }
+    // Paints the background, the control itself and its windowless children.
+    virtual void PaintWindow(HDC dc, const RECT& area);
+    void BoundsChanged() override;
+    void VisibilityChanged() override;
+    void EnabledChanged() override;
+    void FontChanged() override;
+    HBRUSH BackgroundBrush();
+
+    HWND FHandle = nullptr;
+
+private:
+    friend LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void MoveControl(TControl* control, bool toFront);
+    void CreateChildHandles();
+
+    std::vector<TControl*> FControls; // z-order: back first
+    TEdges FPadding;
+    bool FTabStop = false;
+    bool FAligning = false;
+    HBRUSH FBrush = nullptr;
+    TColor FBrushColor = clNone;
+    WNDPROC FSystemProc = nullptr;
+};
+
+// A windowed control of our own class that paints itself on a canvas.
+class TCustomControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    std::function<void(TCanvas&)> OnPaint;
+
+protected:
+    void Paint(TCanvas& canvas) override {
+        if (OnPaint)
+            OnPaint(canvas);
+    }
+};
+
+} // namespace ui

@@ -1,0 +1,402 @@
+#include "StdCtrls.h"
+
+#include "Gdiplus.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+TForm* ParentForm(TControl* control) {
+    for (TControl* c = control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TForm*>(c))
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- TLabel ----
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {
+    FColor = clNone;
+}
+
+void TLabel::SetCaption(const std::wstring& caption) {
+    FCaption = caption;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool value) {
+    FWordWrap = value;
+    AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool value) {
+    FAutoSize = value;
+    AdjustSize();
+}
+
+SIZE TLabel::Measure(int width) const {
+    HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, FFont.Handle());
+    RECT r{0, 0, std::max(1, width), 0};
+    const std::wstring text = FCaption.empty() ? L" " : FCaption;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                DT_CALCRECT | DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+int TLabel::AutoHeight(int width) {
+    return FAutoSize ? static_cast<int>(Measure(width).cy) : -1;
+}
+
+void TLabel::AdjustSize() {
+    if (!FAutoSize)
+        return;
+    if (FWordWrap || Align() == TAlign::alTop || Align() == TAlign::alBottom || Align() == TAlign::alClient) {
+        SetHeight(AutoHeight(Width()));
+    } else {
+        const SIZE size = Measure(0);
+        SetBounds(Left(), Top(), size.cx, size.cy);
+    }
+}
+
+void TLabel::Paint(TCanvas& canvas) {
+    if (FColor != clNone && FColor != clDefault)
+        canvas.FillRect(FBounds, FColor);
+    canvas.TextRect(FBounds, FCaption, Alignment | DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+}
+
+// ---- TPanel ----
+
+TPanel::TPanel(TComponent* owner) : TCustomControl(owner) {}
+
+void TPanel::Paint(TCanvas& canvas) {
+    const TRect client = ClientRect();
+    if (Border)
+        canvas.FrameRect(client, clGray);
+    if (ShowCaption && !Caption.empty())
+        canvas.TextRect(client, Caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    TCustomControl::Paint(canvas);
+}
+
+// ---- TImage ----
+
+TImage::TImage(TComponent* owner) : TControl(owner) {}
+
+void TImage::SetPicture(TPicture picture) {
+    FPicture = std::move(picture);
+    Invalidate();
+}
+
+TRect TImage::DestRect() const {
+    const int pw = FPicture.Width(), ph = FPicture.Height();
+    int w = pw, h = ph;
+    const int cw = FBounds.Width(), ch = FBounds.Height();
+    if (pw > 0 && ph > 0 && (Stretch || (Proportional && (pw > cw || ph > ch)))) {
+        if (Proportional) {
+            // The largest size with the picture's aspect that fits.
+            if (static_cast<long long>(cw) * ph <= static_cast<long long>(ch) * pw) {
+                w = cw;
+                h = static_cast<int>(static_cast<long long>(ph) * cw / pw);
+            } else {
+                h = ch;
+                w = static_cast<int>(static_cast<long long>(pw) * ch / ph);
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    int left = FBounds.Left, top = FBounds.Top;
+    if (Center) {
+        left += (cw - w) / 2;
+        top += (ch - h) / 2;
+    }
+    return Bounds(left, top, w, h);
+}
+
+void TImage::Paint(TCanvas& canvas) {
+    if (FColor != clDefault && FColor != clNone)
+        canvas.FillRect(FBounds, FColor);
+    canvas.Draw(FPicture, DestRect());
+}
+
+// ---- TButton ----
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    FBounds = Bounds(0, 0, 75, 25);
+    SetTabStop(true);
+}
+
+void TButton::CreateParams(TCreateParams& params) {
+    params.ClassName = WC_BUTTONW;
+    params.SystemClass = true;
+    params.Caption = FCaption;
+    params.ExStyle = 0;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS |
+                   (FStyle == TButtonStyle::bsCommandLink ? (Default ? BS_DEFCOMMANDLINK : BS_COMMANDLINK)
+                                                          : (Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+}
+
+void TButton::HandleCreated() {
+    if (!FNote.empty())
+        ::SendMessageW(FHandle, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(FNote.c_str()));
+}
+
+void TButton::SetCaption(const std::wstring& caption) {
+    FCaption = caption;
+    if (FHandle)
+        ::SetWindowTextW(FHandle, caption.c_str());
+}
+
+void TButton::SetStyle(TButtonStyle style) {
+    FStyle = style;
+    if (FHandle) {
+        DestroyWnd();
+        CreateWnd();
+    }
+}
+
+void TButton::SetCommandLinkHint(const std::wstring& note) {
+    FNote = note;
+    if (FHandle)
+        HandleCreated();
+}
+
+void TButton::Click() {
+    if (ModalResult != mrNone)
+        if (TForm* form = ParentForm(this); form && form->Modal())
+            form->ModalResult = ModalResult;
+    if (OnClick)
+        OnClick();
+}
+
+bool TButton::HandleCommand(WORD code) {
+    if (code != BN_CLICKED)
+        return false;
+    Click();
+    return true;
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+    FBounds = Bounds(0, 0, 121, 23);
+    FColor = clWhite;
+    SetTabStop(true);
+}
+
+void TEdit::CreateParams(TCreateParams& params) {
+    params.ClassName = WC_EDITW;
+    params.SystemClass = true;
+    params.Caption = FText;
+    params.ExStyle = WS_EX_CLIENTEDGE;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
+}
+
+void TEdit::HandleCreated() {
+    if (!FHint.empty())
+        ::SendMessageW(FHandle, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(FHint.c_str()));
+}
+
+std::wstring TEdit::Text() const {
+    if (!FHandle)
+        return FText;
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(FHandle)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TEdit::SetText(const std::wstring& text) {
+    FText = text;
+    if (FHandle)
+        ::SetWindowTextW(FHandle, text.c_str());
+    else if (OnChange)
+        OnChange();
+}
+
+void TEdit::SetTextHint(const std::wstring& hint) {
+    FHint = hint;
+    if (FHandle)
+        HandleCreated();
+}
+
+bool TEdit::HandleCommand(WORD code) {
+    if (code != EN_CHANGE)
+        return false;
+    FText = Text();
+    if (OnChange)
+        OnChange();
+    return true;
+}
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+    FBounds = Bounds(0, 0, 97, 19);
+    SetTabStop(true);
+}
+
+void TCheckBox::CreateParams(TCreateParams& params) {
+    params.ClassName = WC_BUTTONW;
+    params.SystemClass = true;
+    params.Caption = FCaption;
+    params.ExStyle = 0;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::HandleCreated() {
+    ::SendMessageW(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TCheckBox::SetCaption(const std::wstring& caption) {
+    FCaption = caption;
+    if (FHandle)
+        ::SetWindowTextW(FHandle, caption.c_str());
+}
+
+bool TCheckBox::Checked() const {
+    return FHandle ? ::SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED : FChecked;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == Checked())
+        return;
+    FChecked = checked;
+    if (FHandle)
+        HandleCreated();
+    if (OnClick)
+        OnClick();
+}
+
+bool TCheckBox::HandleCommand(WORD code) {
+    if (code != BN_CLICKED)
+        return false;
+    FChecked = Checked();
+    if (OnClick)
+        OnClick();
+    return true;
+}
+
+// ---- TTrackBar ----
+
+TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
+    FBounds = Bounds(0, 0, 150, 45);
+    SetTabStop(true);
+}
+
+void TTrackBar::CreateParams(TCreateParams& params) {
+    params.ClassName = TRACKBAR_CLASSW;
+    params.SystemClass = true;
+    params.ExStyle = 0;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM;
+}
+
+void TTrackBar::HandleCreated() {
+    ::SendMessageW(FHandle, TBM_SETRANGEMIN, FALSE, FMin);
+    ::SendMessageW(FHandle, TBM_SETRANGEMAX, FALSE, FMax);
+    ::SendMessageW(FHandle, TBM_SETTICFREQ, FFrequency, 0);
+    ::SendMessageW(FHandle, TBM_SETPOS, TRUE, FPosition);
+}
+
+void TTrackBar::SetRange(int min, int max) {
+    FMin = min;
+    FMax = std::max(min, max);
+    FPosition = std::clamp(FPosition, FMin, FMax);
+    if (FHandle)
+        HandleCreated();
+}
+
+void TTrackBar::SetFrequency(int frequency) {
+    FFrequency = frequency;
+    if (FHandle)
+        ::SendMessageW(FHandle, TBM_SETTICFREQ, frequency, 0);
+}
+
+int TTrackBar::Position() const {
+    return FHandle ? static_cast<int>(::SendMessageW(FHandle, TBM_GETPOS, 0, 0)) : FPosition;
+}
+
+void TTrackBar::SetPosition(int position) {
+    position = std::clamp(position, FMin, FMax);
+    if (position == Position())
+        return;
+    FPosition = position;
+    if (FHandle)
+        ::SendMessageW(FHandle, TBM_SETPOS, TRUE, position);
+    if (OnChange)
+        OnChange();
+}
+
+bool TTrackBar::HandleScroll(WORD) {
+    const int now = Position();
+    if (now != FPosition) {
+        FPosition = now;
+        if (OnChange)
+            OnChange();
+    }
+    return true;
+}
+
+// ---- TListBox ----
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
+    FBounds = Bounds(0, 0, 121, 97);
+    FColor = clWhite;
+    SetTabStop(true);
+}
+
+void TListBox::CreateParams(TCreateParams& params) {
+    params.ClassName = WC_LISTBOXW;
+    params.SystemClass = true;
+    params.ExStyle = WS_EX_CLIENTEDGE;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+}
+
+void TListBox::HandleCreated() {
+    for (const auto& item : FItems)
+        ::SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(FHandle, LB_SETCURSEL, FItemIndex, 0);
+}
+
+void TListBox::AddItem(const std::wstring& text) {
+    FItems.push_back(text);
+    if (FHandle)
+        ::SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TListBox::Clear() {
+    FItems.clear();
+    FItemIndex = -1;
+    if (FHandle)
+        ::SendMessageW(FHandle, LB_RESETCONTENT, 0, 0);
+}
+
+int TListBox::ItemIndex() const {
+    return FHandle ? static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0)) : FItemIndex;
+}
+
+void TListBox::SetItemIndex(int index) {
+    FItemIndex = index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
+    if (FHandle)
+        ::SendMessageW(FHandle, LB_SETCURSEL, FItemIndex, 0);
+}
+
+bool TListBox::HandleCommand(WORD code) {
+    if (code != LBN_SELCHANGE)
+        return false;
+    FItemIndex = ItemIndex();
+    if (OnClick)
+        OnClick();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+// The notification-area icon: icon, hint, pop-up menu on right click, click and double-click
+// events; added again when the taskbar is re-created.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Component.h"
+#include "Menus.h"
+
+namespace ui {
+
+class TTrayIcon : public TComponent {
+public:
+    explicit TTrayIcon(TComponent* owner);
+    ~TTrayIcon() override;
+
+    // The icon is copied; the caller keeps its own.
+    void SetIcon(HICON icon);
+    HICON Icon() const { return FIcon; }
+    std::wstring Hint() const { return FHint; }
+    void SetHint(const std::wstring& hint);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    TPopupMenu* PopupMenu = nullptr;
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+
+    // Whether the system accepted the icon at the last add or change.
+    bool Shown() const { return FShown; }
+    HWND Window() const { return FWindow; }
+    // Shows the pop-up menu as a right click does.
+    void ShowMenu();
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    void Notify(DWORD action);
+    HWND FWindow = nullptr;
+    HICON FIcon = nullptr;
+    std::wstring FHint;
+    bool FVisible = false;
+    bool FShown = false;
+    UINT FTaskbarCreated = 0;
+};
+
+} // namespace ui
