@@ -23,6 +23,8 @@ add_executable(core_tests
   tests/core/UtfTest.cpp
   tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp
+  tests/core/RemovalGuardTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)

@@ -36,4 +36,14 @@ target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 o
 add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FormPosition.cpp)
 target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 
+# Sweepkit, the uninstaller.
+add_library(mduninstaller STATIC
+  uninstaller/InstallerShared.cpp uninstaller/InstallerConfig.cpp uninstaller/Removal.cpp
+  uninstaller/FolderRemoval.cpp uninstaller/Vex.WindowsRT.AppRegistration.cpp
+)
+target_link_libraries(mduninstaller PUBLIC mdcommon mdui)
+add_executable(Sweepkit WIN32 uninstaller/main.cpp ${MD_MANIFEST_RC})
+target_link_options(Sweepkit PRIVATE -municode)
+target_link_libraries(Sweepkit PRIVATE mduninstaller)
+
 include(cmake/WindowsTests.cmake)

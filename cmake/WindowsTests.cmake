@@ -26,7 +26,8 @@ md_add_test(core_tests_win SOURCES
   tests/core/RegistryLocationTest.cpp tests/core/CommandLineRulesTest.cpp tests/core/PathExpansionTest.cpp
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
-  tests/core/WindowPlacementRulesTest.cpp
+  tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -53,3 +54,16 @@ md_add_test(ui_tests SOURCES
   tests/ui/UiTestSupport.cpp tests/ui/LayoutAndFormsTest.cpp tests/ui/TimersAndShellTest.cpp
   tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp tests/common/TestSupport.cpp
   LIBS mdui mdsettings)
+
+md_add_test(uninstaller_tests SOURCES
+  tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp
+  tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp tests/common/TestSupport.cpp
+  LIBS mduninstaller
+  HELPERS Sweepkit test_child)
+set_tests_properties(uninstaller_tests PROPERTIES RUN_SERIAL TRUE)
+
+# Benchmarks: built with everything, run by scripts/bench.sh (not part of the tests).
+add_executable(removal_bench bench/removal_bench.cpp tests/uninstaller/FakeInstall.cpp tests/common/TestSupport.cpp
+  ${MD_MANIFEST_RC})
+target_link_libraries(removal_bench PRIVATE mduninstaller)
+add_dependencies(removal_bench Sweepkit test_child)

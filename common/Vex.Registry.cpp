@@ -163,7 +163,10 @@ bool TWinRegistry::CreateKey(std::wstring_view keyLocation) {
     auto opened = Open(keyLocation, true, Access::Write);
     return Guarded(false, [&] {
         UniqueRegKey created;
-        Check(::RegCreateKeyExW(opened.Get(), opened.Leaf.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+        // A missing parent is created too, in the same hive and view: nothing else is.
+        const HKEY base = opened.Key ? opened.Key.get() : opened.Root;
+        const std::wstring& path = opened.Key ? opened.Leaf : opened.Whole;
+        Check(::RegCreateKeyExW(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 KEY_ALL_ACCESS | AccessFlags(), nullptr, created.put(), nullptr));
         return true;
     });

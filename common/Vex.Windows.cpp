@@ -9,6 +9,8 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
+
 namespace vex {
 namespace {
 
@@ -27,27 +29,60 @@ void RunTaskkill(const std::wstring& parameters) {
     ExecuteProgram(SystemProgramPath(L"taskkill.exe"), false, parameters, false, L"");
 }
 
-// The command line of another process, through the documented process-information class.
-std::wstring ReadCommandLine(HANDLE process) {
-    using QueryFn = LONG(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    static const auto query = SystemProc<QueryFn>(L"ntdll.dll", "NtQueryInformationProcess");
-    if (!query)
-        return {};
-    constexpr auto kProcessCommandLineInformation = static_cast<PROCESSINFOCLASS>(60);
-    ULONG size = 0;
-    query(process, kProcessCommandLineInformation, nullptr, 0, &size);
-    if (size < sizeof(UNICODE_STRING) || size > 1 << 20)
-        return {};
-    std::vector<BYTE> buffer(size);
-    if (query(process, kProcessCommandLineInformation, buffer.data(), size, &size) < 0)
-        return {};
-    const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
-    if (!text->Buffer)
-        return {};
-    std::wstring command(text->Buffer, text->Length / sizeof(wchar_t));
+using QueryInformationFn = LONG(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+QueryInformationFn QueryInformation() {
+    static const auto query = SystemProc<QueryInformationFn>(L"ntdll.dll", "NtQueryInformationProcess");
+    return query;
+}
+
+std::wstring Clipped(std::wstring command) {
     if (command.size() > 4096)
         command.resize(4096);
     return command;
+}
+
+// Through the documented information class where the system has it.
+std::wstring CommandLineByQuery(HANDLE process) {
+    constexpr auto kProcessCommandLineInformation = static_cast<PROCESSINFOCLASS>(60);
+    ULONG size = 0;
+    QueryInformation()(process, kProcessCommandLineInformation, nullptr, 0, &size);
+    if (size < sizeof(UNICODE_STRING) || size > 1 << 20)
+        return {};
+    std::vector<BYTE> buffer(size);
+    if (QueryInformation()(process, kProcessCommandLineInformation, buffer.data(), size, &size) < 0)
+        return {};
+    const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+    return text->Buffer ? std::wstring(text->Buffer, text->Length / sizeof(wchar_t)) : std::wstring();
+}
+
+// Elsewhere (Wine) from the process parameters in the other process's memory.
+std::wstring CommandLineFromMemory(HANDLE process) {
+    PROCESS_BASIC_INFORMATION basic{};
+    if (QueryInformation()(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 ||
+        !basic.PebBaseAddress)
+        return {};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!::ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !peb.ProcessParameters ||
+        !::ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr))
+        return {};
+    const UNICODE_STRING& line = parameters.CommandLine;
+    std::wstring command(std::min<std::size_t>(line.Length / sizeof(wchar_t), 4096), L'\0');
+    if (!line.Buffer ||
+        !::ReadProcessMemory(process, line.Buffer, command.data(), command.size() * sizeof(wchar_t), nullptr))
+        return {};
+    return command;
+}
+
+std::wstring ReadCommandLine(HANDLE process) {
+    if (!QueryInformation())
+        return {};
+    std::wstring command = CommandLineByQuery(process);
+    if (command.empty())
+        command = CommandLineFromMemory(process);
+    return Clipped(std::move(command));
 }
 
 } // namespace

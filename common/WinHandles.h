@@ -54,6 +54,11 @@ struct FileHandleTraits {
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static void Close(Type h) noexcept { ::CloseHandle(h); }
 };
+struct FindHandleTraits {
+    using Type = HANDLE;
+    static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) noexcept { ::FindClose(h); }
+};
 struct MappedViewTraits {
     using Type = void*;
     static Type Invalid() noexcept { return nullptr; }
@@ -84,6 +89,7 @@ struct LocalMemoryTraits {
 
 using UniqueKernelHandle = UniqueHandle<detail::KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<detail::FileHandleTraits>;
+using UniqueFindHandle = UniqueHandle<detail::FindHandleTraits>;
 using UniqueMappedView = UniqueHandle<detail::MappedViewTraits>;
 using UniqueRegKey = UniqueHandle<detail::RegKeyTraits>;
 using UniqueIcon = UniqueHandle<detail::IconTraits>;

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's GDI+ wrapper classes.
 #include <windows.h>
+#include <objidl.h>
 
 #include <algorithm>
 namespace Gdiplus {

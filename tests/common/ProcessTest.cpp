@@ -45,9 +45,7 @@ TEST(Processes, AChildIsListedAndKilled) {
     EXPECT_EQ(Lower(found->FileName), Lower(exe));
     EXPECT_EQ(found->ParentPID, ::GetCurrentProcessId());
     EXPECT_GE(found->Threads, 1u);
-    if (!found->Command.empty()) {
-        EXPECT_NE(found->Command.find(eventName), std::wstring::npos);
-    }
+    EXPECT_NE(found->Command.find(L"wait " + eventName), std::wstring::npos);
 
     // The child would wait 60 s for its event, which is never set: ending well within that is
     // taskkill's doing. (Its exit code is taskkill's choice, and differs between systems.)

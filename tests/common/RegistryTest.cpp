@@ -132,8 +132,9 @@ TEST_F(RegistryTest, KeyExistence) {
     EXPECT_TRUE(Reg.KeyExists(At()));
     ASSERT_TRUE(Reg.CreateKey(At(L"Leaf")));
     EXPECT_TRUE(Reg.CreateKey(At(L"Leaf"))); // an existing key is fine
-    EXPECT_FALSE(Reg.CreateKey(At(L"Missing\\Child")));
     EXPECT_FALSE(Reg.KeyExists(At(L"Missing")));
+    EXPECT_TRUE(Reg.CreateKey(At(L"Missing\\Child"))); // missing parents are made as well
+    EXPECT_TRUE(Reg.KeyExists(At(L"Missing\\Child")));
     // A leaf of that name directly under the hive does not make a key under a missing parent.
     EXPECT_FALSE(Reg.KeyExists(L"HKEY_CURRENT_USER\\NoSuchParent\\Software"));
 }

@@ -1,0 +1,21 @@
+#include "uninstaller/SelfDeleteCommand.h"
+
+#include <gtest/gtest.h>
+
+using vex::removal::SelfDeleteParameters;
+
+TEST(SelfDeleteCommand, WaitsThenDeletesTheFileAndItsFolder) {
+    EXPECT_EQ(SelfDeleteParameters(L"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe", L"C:\\t\\Sweepkit-ab12"),
+              L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe\" & rmdir "
+              L"\"C:\\t\\Sweepkit-ab12\"\"");
+    EXPECT_EQ(SelfDeleteParameters(L"C:\\Apps\\Sweepkit.exe", L""),
+              L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"C:\\Apps\\Sweepkit.exe\"\"");
+}
+
+TEST(SelfDeleteCommand, PathsThatCmdWouldReadAsCommandsAreRefused) {
+    for (const wchar_t* path : {L"C:\\100%\\u.exe", L"C:\\a\"&calc&\"\\u.exe", L""}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
+        EXPECT_FALSE(SelfDeleteParameters(path, L"").has_value());
+    }
+    EXPECT_FALSE(SelfDeleteParameters(L"C:\\ok\\u.exe", L"C:\\%TEMP%").has_value());
+}

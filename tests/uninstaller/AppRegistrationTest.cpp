@@ -1,0 +1,91 @@
+#include "uninstaller/Vex.WindowsRT.AppRegistration.h"
+#include "FakeInstall.h"
+
+#include "common/Vex.Registry.h"
+#include "common/Vex.Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+using namespace vex;
+using testsupport::PathExists;
+
+class AppRegistrationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        Registration.SetAppUserModelID(L"com.vantrelsoft.test." + testsupport::UniqueName(L"r"));
+        Registration.SetAppName(L"Md Test: App*");
+        Registration.SetAppExecutable(SystemProgramPath(L"notepad.exe"));
+        Registration.AppShowInSettings = TWinBoolean::WinTrue;
+    }
+    void TearDown() override {
+        try {
+            Registration.UnRegisterAll();
+        } catch (...) {
+        }
+    }
+    testsupport::ScratchFolder Local;
+    fake::ScopedVariable Redirect{L"LOCALAPPDATA", Local.Path()};
+    TAppRegistration Registration;
+};
+
+TEST_F(AppRegistrationTest, RegisterAndUnregisterPerUserAndForAllUsers) {
+    for (const bool global : {false, true}) {
+        SCOPED_TRACE(global ? "all users" : "this user");
+        Registration.RegisterApp(global);
+        const std::wstring link = GetShortcutPath(Registration.AppName(), global);
+        EXPECT_NE(link.find(L"Md Test_ App_.lnk"), std::wstring::npos); // forbidden characters replaced
+        EXPECT_TRUE(PathExists(link));
+        const std::wstring key = Registration.RegistryKey(global);
+        EXPECT_EQ(key.starts_with(global ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"), true);
+        TWinRegistry registry;
+        EXPECT_EQ(registry.GetStringValue(key, L"DisplayName"), L"Md Test: App*");
+        EXPECT_EQ(registry.GetIntValue(key, L"ShowInSettings"), 1);
+        const std::wstring icon = registry.GetStringValue(key, L"IconUri");
+        EXPECT_EQ(icon, Registration.IconFilePath());
+        EXPECT_TRUE(PathExists(icon));
+        EXPECT_TRUE(Registration.Registered(global));
+        EXPECT_TRUE(Registration.RegisteredAny());
+    }
+    Registration.UnRegisterApp(false);
+    EXPECT_FALSE(Registration.Registered(false));
+    EXPECT_TRUE(Registration.Registered(true));
+    Registration.UnRegisterAll();
+    EXPECT_FALSE(Registration.RegisteredAny());
+    EXPECT_FALSE(TQuickReg::KeyExists(Registration.RegistryKey(true)));
+    EXPECT_FALSE(PathExists(Registration.IconFilePath()));
+    EXPECT_NO_THROW(Registration.UnRegisterAll()); // nothing left: nothing to do
+}
+
+TEST_F(AppRegistrationTest, HalfRegistrationsAndErrors) {
+    // Only the key: not registered, and unregistering still removes it.
+    TWinRegistry().CreateKey(Registration.RegistryKey(false));
+    EXPECT_FALSE(Registration.Registered(false));
+    Registration.UnRegisterAll();
+    EXPECT_FALSE(TQuickReg::KeyExists(Registration.RegistryKey(false)));
+
+    TAppRegistration empty;
+    for (const auto& call : {+[](TAppRegistration& r) { r.RegisterApp(false); },
+                             +[](TAppRegistration& r) { r.UnRegisterApp(true); }}) {
+        try {
+            call(empty);
+            ADD_FAILURE() << "an empty id must be refused";
+        } catch (const ERegistrationError& e) {
+            EXPECT_STREQ(e.what(), "App User Model ID is empty.");
+        }
+    }
+    EXPECT_EQ(empty.RegistryKey(false), L"");
+    empty.SetAppExecutable(L"C:\\Apps\\Player.exe");
+    EXPECT_EQ(empty.AppName(), L"Player.exe"); // the executable's name stands in
+}
+
+TEST(CurrentAppRegistration, DescribesTheRunningProcess) {
+    wchar_t self[MAX_PATH]{};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EXPECT_EQ(CurrentAppRegistration().AppExecutable(), self);
+    // Without an explicit id (unsupported under Wine) the executable's name stands in.
+    const std::wstring id = CurrentAppRegistration().AppUserModelID();
+    EXPECT_FALSE(id.empty());
+}

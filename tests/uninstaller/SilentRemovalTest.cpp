@@ -1,0 +1,175 @@
+#include "FakeInstall.h"
+
+#include "common/Vex.Registry.h"
+#include "common/Vex.Windows.h"
+#include "uninstaller/InstallerConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using fake::FakeInstall;
+using testsupport::PathExists;
+
+namespace {
+
+// Polls (bounded) until pred holds.
+template <typename Pred> bool WaitFor(Pred pred, DWORD timeoutMs = 30000) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!pred()) {
+        if (::GetTickCount64() > end)
+            return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string out;
+    for (const char* line : lines)
+        out += std::string(line) + "\r\n";
+    return out;
+}
+
+} // namespace
+
+TEST(SweepkitSilent, RemovesEverythingAndReportsToTheConsole) {
+    FakeInstall install;
+    const auto result = install.RunFromConsole(L"-silent");
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0u);
+    // Wine runs as an administrator, so no "(!) User Install Type" line.
+    EXPECT_EQ(result.Output, Lines({"", "(!) Uninstall type: silent", "(!) Successfully uninstalled!"}));
+    EXPECT_TRUE(install.NothingLeft());
+    EXPECT_TRUE(PathExists(install.Root() + L"\\canary.txt"));
+}
+
+TEST(SweepkitSilent, KeepAppDataKeepsTheDataFolder) {
+    FakeInstall install;
+    const auto result = install.RunFromConsole(L"/SILENT -Keep-App-Data");
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_FALSE(PathExists(install.InstallFolder()));
+    EXPECT_TRUE(PathExists(install.DataFolder() + L"\\settings.ini"));
+    EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
+}
+
+TEST(SweepkitSilent, ALockedFileKeepsTheRecordAndASecondRunFinishes) {
+    FakeInstall install;
+    const std::wstring locked = install.InstallFolder() + L"\\resources\\locked.dat";
+    testsupport::WriteFileBytes(locked, "busy");
+    HANDLE file = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const auto first = install.RunFromConsole(L"-silent");
+    EXPECT_EQ(first.ExitCode, 1u);
+    EXPECT_EQ(first.Output, Lines({"", "(!) Uninstall type: silent", "<!> Error: an error occured"}));
+    EXPECT_TRUE(vex::TQuickReg::KeyExists(install.RecordKey()));
+    EXPECT_TRUE(PathExists(locked));
+    ::CloseHandle(file);
+
+    const auto second = install.RunFromConsole(L"-silent");
+    EXPECT_EQ(second.ExitCode, 0u);
+    EXPECT_TRUE(install.NothingLeft());
+}
+
+TEST(SweepkitStart, NothingInstalledEndsWithCode10) {
+    testsupport::ScratchFolder temp;
+    fake::ScopedVariable redirect(L"TEMP", temp.Path());
+    vex::TWinRegistry().DeleteKey(L"HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Melodeck");
+    const auto result = testsupport::RunAndCapture(L"\"" + vex::SystemProgramPath(L"cmd.exe") +
+                                                   L"\" /c \"\"" + fake::SweepkitPath() + L"\" -silent\"");
+    EXPECT_EQ(result.ExitCode, 10u);
+    EXPECT_EQ(result.Output, "There is no version of this software installed.\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path())); // no temporary copy
+}
+
+TEST(SweepkitStart, HelpIsPrintedExactly) {
+    FakeInstall install;
+    const auto result = install.RunFromConsole(L"/Help");
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(
+        result.Output,
+        Lines({"Avalabile Parameters:", "", "------------------------", "-help -> Shows this information",
+               "-silent -> Installs the program in the background with no GUI",
+               "-start -> Starts the instalation process after opening the program",
+               "-auto-close -> Close the uninstaller after the operation completed",
+               "-keep-app-data -> Set the install path", "-auto-delete -> Auto-delete installer when closed",
+               "-r <filename> -> Load installer report", ""}));
+    EXPECT_EQ(vex::HelpText.size(), 404u);
+    EXPECT_FALSE(install.NothingLeft());
+}
+
+TEST(SweepkitStart, SwitchSpelling) {
+    struct Case {
+        const wchar_t* Arguments;
+        bool Silent;
+    } cases[] = {
+        {L"/silent", true},   {L"-SiLeNt", true}, {L"-start -silent", true},
+        {L"--silent", false}, {L"silent", false}, {L"-silently", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Arguments)));
+        FakeInstall install;
+        const auto result = install.RunFromConsole(c.Arguments);
+        EXPECT_EQ(install.NothingLeft(), c.Silent);
+        EXPECT_EQ(result.ExitCode, c.Silent ? 0u : 1u);
+    }
+}
+
+TEST(SweepkitStart, ACopyInTheInstalledFolderHandsOverToATemporaryCopyThatDeletesItself) {
+    FakeInstall install;
+    const std::wstring inInstall = install.InstallFolder() + L"\\Sweepkit.exe";
+    std::filesystem::copy_file(fake::SweepkitPath(), inInstall);
+    const auto result = testsupport::RunAndCapture(L"\"" + inInstall + L"\" -silent \"with space\" /x");
+    EXPECT_EQ(result.ExitCode, 0u);
+
+    // The copy lives in a folder of its own under the temporary folder...
+    std::wstring copyFolder;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(install.TempFolder()))
+            if (entry.path().filename().wstring().starts_with(L"Sweepkit-"))
+                copyFolder = entry.path().wstring();
+        return !copyFolder.empty();
+    }));
+    // ...removes the installation (the original uninstaller may stay while it still runs)...
+    EXPECT_TRUE(WaitFor([&] { return !vex::TQuickReg::KeyExists(install.RecordKey()); }));
+    EXPECT_TRUE(WaitFor([&] { return !PathExists(install.DataFolder()); }));
+    EXPECT_FALSE(PathExists(install.InstallFolder())); // it waited for the original to end
+    // ...and a few seconds after it ended, it and its folder are gone.
+    EXPECT_TRUE(WaitFor([&] { return !PathExists(copyFolder); }));
+    EXPECT_TRUE(PathExists(install.Root() + L"\\canary.txt"));
+}
+
+TEST(SweepkitStart, TheTemporaryCopyReceivesAutoDeleteAndTheOriginalArguments) {
+    FakeInstall install;
+    const std::wstring inInstall = install.InstallFolder() + L"\\Sweepkit.exe";
+    std::filesystem::copy_file(fake::SweepkitPath(), inInstall);
+    // With "-help" and no console the copy waits in its help dialog, where it can be looked at.
+    auto original = testsupport::StartProcess(L"\"" + inInstall + L"\" -help \"with space\" /x");
+    vex::TProcess copy;
+    struct EndCopy {
+        vex::TProcess& Copy;
+        ~EndCopy() {
+            vex::UniqueKernelHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, Copy.PID));
+            if (Copy.PID && process) {
+                ::TerminateProcess(process.get(), 0);
+                ::WaitForSingleObject(process.get(), 10000);
+            }
+        }
+    } endCopy{copy};
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& p : vex::GetRunningProcesses())
+            if (p.Module == L"uninstaller_temp.exe" && p.FileName.find(install.TempFolder()) == 0) {
+                copy = p;
+                return true;
+            }
+        return false;
+    }));
+    EXPECT_EQ(::WaitForSingleObject(original.get(), 10000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ::GetExitCodeProcess(original.get(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_NE(copy.FileName.find(L"\\Sweepkit-"), std::wstring::npos);
+    ASSERT_FALSE(copy.Command.empty());
+    EXPECT_NE(copy.Command.find(L" -auto-delete -help \"with space\" -x"), std::wstring::npos)
+        << copy.Command;
+}

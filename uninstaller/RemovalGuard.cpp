@@ -1,0 +1,69 @@
+#include "RemovalGuard.h"
+
+#include "common/TextCase.h"
+
+namespace vex::removal {
+namespace {
+
+// Upper-cased, "/" as "\", without trailing delimiters (but "C:\" keeps its own).
+std::wstring Canonical(std::wstring_view path) {
+    std::wstring s = text::UpperAscii(path);
+    for (auto& c : s)
+        if (c == L'/')
+            c = L'\\';
+    while (s.size() > 3 && s.back() == L'\\')
+        s.pop_back();
+    return s;
+}
+
+bool IsLocalAbsolute(const std::wstring& p) {
+    if (p.size() < 3 || p[1] != L':' || p[2] != L'\\' || !(p[0] >= L'A' && p[0] <= L'Z'))
+        return false;
+    // Components must be plain names: no "." or "..", no empty ones.
+    std::size_t start = 3;
+    while (start < p.size()) {
+        auto end = p.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = p.size();
+        const std::wstring_view part(p.data() + start, end - start);
+        if (part.empty() || part == L"." || part == L"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PathWithin(std::wstring_view inner, std::wstring_view outer) {
+    const std::wstring a = Canonical(inner), b = Canonical(outer);
+    if (a == b)
+        return true;
+    const std::wstring prefix = b.back() == L'\\' ? b : b + L'\\';
+    return a.size() > prefix.size() && a.compare(0, prefix.size(), prefix) == 0;
+}
+
+TGuardVerdict CheckRemoval(std::wstring_view target, const std::vector<std::wstring>& protectedFolders,
+                           std::wstring_view exeLocation) {
+    const std::wstring t = Canonical(target);
+    if (!IsLocalAbsolute(t))
+        return TGuardVerdict::NotLocalAbsolute;
+    if (t.size() == 3)
+        return TGuardVerdict::DriveRoot;
+    for (const auto& folder : protectedFolders)
+        if (!folder.empty() && PathWithin(folder, t))
+            return TGuardVerdict::Protected;
+    if (!exeLocation.empty() && (!IsLocalAbsolute(Canonical(exeLocation)) || Canonical(exeLocation) == t ||
+                                 !PathWithin(exeLocation, t)))
+        return TGuardVerdict::ExeOutside;
+    return TGuardVerdict::Allowed;
+}
+
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    std::wstring joined(folder);
+    if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/')
+        joined.push_back(L'\\');
+    return joined + std::wstring(name);
+}
+
+} // namespace vex::removal

@@ -1,0 +1,37 @@
+// Sweepkit: removes Melodeck. Start-up runs before any window: configuration, hand-over to a
+// temporary copy, switches, elevation, and the silent mode.
+#include "InstallerConfig.h"
+#include "Removal.h"
+
+#include "common/Utf.h"
+#include "common/Vex.Console.h"
+#include "common/Vex.Windows.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <exception>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+    // Libraries load from the system folder only, never from the (temporary) program folder.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    try {
+        vex::IsAdmin = vex::IsAdministrator();
+        vex::LoadConfiguration();
+        vex::RelocateToTemp();
+        vex::WaitForHandOver();
+        vex::ProcessParameters();
+        // The wizard window comes with the toolkit; until then a start without "-silent"
+        // ends here, having removed nothing.
+        vex::FinishUninstall();
+    } catch (const std::exception& e) {
+        // What no step handled: told where the user started the program from.
+        const std::wstring text = vex::text::FromUtf8(e.what());
+        if (vex::sysconsole::ConsoleCalled())
+            vex::sysconsole::QuickOutput(L"<!> " + text);
+        else
+            vex::ShowMessageDialog(L"Error", text, ui::TMsgDlgButtons::mbOK);
+    }
+    return 1;
+}
