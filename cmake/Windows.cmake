@@ -36,6 +36,13 @@ target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 o
 add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FormPosition.cpp)
 target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 
+# The browser control over our runtime interface declarations.
+add_library(mdbrowser STATIC
+  browser/EdgeLoader.cpp browser/EnvironmentOptions.cpp browser/Edge2.cpp browser/Edge2Operations.cpp
+  browser/Edge2Extensions.cpp
+)
+target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
+
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC
   uninstaller/InstallerShared.cpp uninstaller/InstallerConfig.cpp uninstaller/Removal.cpp

@@ -67,3 +67,15 @@ add_executable(removal_bench bench/removal_bench.cpp tests/uninstaller/FakeInsta
   ${MD_MANIFEST_RC})
 target_link_libraries(removal_bench PRIVATE mduninstaller)
 add_dependencies(removal_bench Sweepkit test_child)
+
+md_add_test(browser_tests SOURCES
+  tests/browser/FakeRuntime.cpp tests/browser/EdgeBrowserTest.cpp tests/ui/UiTestSupport.cpp
+  tests/common/TestSupport.cpp
+  LIBS mdbrowser)
+
+# A foreign loader library and a test that runs beside it, in a folder of their own.
+add_library(foreign_loader SHARED tests/browser/foreign_loader.cpp)
+set_target_properties(foreign_loader PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
+md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LIBS mdbrowser HELPERS foreign_loader)
+set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)

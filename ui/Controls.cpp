@@ -489,6 +489,9 @@ void TWinControl::BoundsChanged() {
 void TWinControl::VisibilityChanged() {
     if (FHandle)
         ::ShowWindow(FHandle, Visible() ? SW_SHOWNA : SW_HIDE);
+    for (TControl* child : FControls)
+        if (child->IsWindowed())
+            static_cast<TWinControl*>(child)->ParentVisibilityChanged();
 }
 
 void TWinControl::EnabledChanged() {
@@ -504,6 +507,18 @@ void TWinControl::FontChanged() {
             child->FFont = FFont;
             child->FontChanged();
         }
+}
+
+void TWinControl::ParentSystemCommand(WPARAM command) {
+    for (TControl* child : FControls)
+        if (child->IsWindowed())
+            static_cast<TWinControl*>(child)->ParentSystemCommand(command);
+}
+
+void TWinControl::ParentVisibilityChanged() {
+    for (TControl* child : FControls)
+        if (child->IsWindowed())
+            static_cast<TWinControl*>(child)->ParentVisibilityChanged();
 }
 
 void TWinControl::SetFocus() {

@@ -119,8 +119,13 @@ public:
     // The colour painted behind this control's content: its own, else its parent's.
     TColor EffectiveColor() const;
 
-    void SetFocus();
+    virtual void SetFocus();
     bool Focused() const;
+
+    // Told to every control inside a form after the form handled a system command
+    // (minimise, maximise, restore), and after a parent's visibility changed.
+    virtual void ParentSystemCommand(WPARAM command);
+    virtual void ParentVisibilityChanged();
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
     int TabOrder() const;

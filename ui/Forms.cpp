@@ -217,6 +217,7 @@ void TForm::VisibilityChanged() {
         return;
     if (Visible()) {
         PlaceOnShow();
+        ParentVisibilityChanged();
         const int command = FPendingState == TWindowState::wsMinimized   ? SW_SHOWMINIMIZED
                             : FPendingState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED
                                                                          : SW_SHOWNORMAL;
@@ -230,6 +231,7 @@ void TForm::VisibilityChanged() {
                             : ::IsZoomed(FHandle) ? TWindowState::wsMaximized
                                                   : TWindowState::wsNormal;
         ::ShowWindow(FHandle, SW_HIDE);
+        ParentVisibilityChanged();
         if (OnHide)
             OnHide();
     }
@@ -324,6 +326,12 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, MinWidth);
         info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, MinHeight);
         return 0;
+    }
+    case WM_SYSCOMMAND: {
+        // The window acts first; then the controls inside hear of it.
+        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        ParentSystemCommand(wParam);
+        return result;
     }
     case WM_WINDOWPOSCHANGED: {
         // The system moved or sized the window (user, maximise): keep our bounds in step.

@@ -55,6 +55,10 @@ public:
     std::function<void()> OnShow;
     std::function<void()> OnHide;
     // Sees every message first; returns true when it handled it (result in the last argument).
+    // Whether a key message is one of the form's shortcuts (menus, actions); the browser
+    // asks before it acts on a key itself.
+    std::function<bool(UINT message, WPARAM key, LPARAM lParam)> IsShortCut;
+
     using TMessageHook = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
     TMessageHook OnWindowMessage;
     // Components that need the form's messages (taskbar buttons) hook in here, after OnWindowMessage.

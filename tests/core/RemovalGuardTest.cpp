@@ -5,16 +5,23 @@
 using namespace vex::removal;
 
 TEST(RemovalGuard, OnlyAProgramFolderOfItsOwnMayGo) {
-    const std::vector<std::wstring> protectedFolders = {
-        L"C:\\windows", L"C:\\windows\\system32", L"C:\\Program Files", L"C:\\ProgramData", L"C:\\users",
-        L"C:\\users\\root", L"C:\\users\\root\\AppData\\Roaming", L"C:\\users\\root\\Desktop"};
+    const std::vector<std::wstring> protectedFolders = {L"C:\\windows",
+                                                        L"C:\\windows\\system32",
+                                                        L"C:\\Program Files",
+                                                        L"C:\\ProgramData",
+                                                        L"C:\\users",
+                                                        L"C:\\users\\root",
+                                                        L"C:\\users\\root\\AppData\\Roaming",
+                                                        L"C:\\users\\root\\Desktop"};
     struct Case {
         const wchar_t* Target;
         const wchar_t* Exe;
         TGuardVerdict Expected;
     } cases[] = {
-        {L"C:\\Program Files\\Melodeck\\", L"C:\\Program Files\\Melodeck\\Melodeck.exe", TGuardVerdict::Allowed},
-        {L"c:\\program files\\melodeck", L"C:\\PROGRAM FILES\\MELODECK\\Melodeck.exe", TGuardVerdict::Allowed},
+        {L"C:\\Program Files\\Melodeck\\", L"C:\\Program Files\\Melodeck\\Melodeck.exe",
+         TGuardVerdict::Allowed},
+        {L"c:\\program files\\melodeck", L"C:\\PROGRAM FILES\\MELODECK\\Melodeck.exe",
+         TGuardVerdict::Allowed},
         {L"C:\\users\\root\\AppData\\Roaming\\Vantrel Software\\Melodeck", L"", TGuardVerdict::Allowed},
         {L"", L"", TGuardVerdict::NotLocalAbsolute},
         {L"Melodeck", L"MelodeckMelodeck.exe", TGuardVerdict::NotLocalAbsolute},
@@ -30,7 +37,8 @@ TEST(RemovalGuard, OnlyAProgramFolderOfItsOwnMayGo) {
         {L"C:\\users\\root\\AppData", L"", TGuardVerdict::Protected}, // a parent of a shell folder
         {L"C:\\users", L"", TGuardVerdict::Protected},
         {L"C:\\users\\root\\Desktop", L"", TGuardVerdict::Protected},
-        {L"C:\\Program Files\\Melodeck", L"C:\\Program Files\\Other\\Melodeck.exe", TGuardVerdict::ExeOutside},
+        {L"C:\\Program Files\\Melodeck", L"C:\\Program Files\\Other\\Melodeck.exe",
+         TGuardVerdict::ExeOutside},
         {L"C:\\Program Files\\Melo", L"C:\\Program Files\\Melodeck\\Melodeck.exe", TGuardVerdict::ExeOutside},
         {L"C:\\Program Files\\Melodeck", L"C:\\Program Files\\Melodeck", TGuardVerdict::ExeOutside},
     };

@@ -5,9 +5,10 @@
 using vex::removal::SelfDeleteParameters;
 
 TEST(SelfDeleteCommand, WaitsThenDeletesTheFileAndItsFolder) {
-    EXPECT_EQ(SelfDeleteParameters(L"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe", L"C:\\t\\Sweepkit-ab12"),
-              L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe\" & rmdir "
-              L"\"C:\\t\\Sweepkit-ab12\"\"");
+    EXPECT_EQ(
+        SelfDeleteParameters(L"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe", L"C:\\t\\Sweepkit-ab12"),
+        L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"C:\\t\\Sweepkit-ab12\\uninstaller_temp.exe\" & rmdir "
+        L"\"C:\\t\\Sweepkit-ab12\"\"");
     EXPECT_EQ(SelfDeleteParameters(L"C:\\Apps\\Sweepkit.exe", L""),
               L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"C:\\Apps\\Sweepkit.exe\"\"");
 }

@@ -1,0 +1,131 @@
+#pragma once
+// COM helpers for the browser control and the runtime: a counted pointer, handler objects
+// made from a function, and the runtime's task-memory strings.
+#include <windows.h>
+#include <objbase.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace browser {
+
+template <typename T> class TComPtr {
+public:
+    TComPtr() noexcept = default;
+    TComPtr(std::nullptr_t) noexcept {}
+    // Takes a new reference.
+    explicit TComPtr(T* p) noexcept : FPtr(p) {
+        if (FPtr)
+            FPtr->AddRef();
+    }
+    TComPtr(const TComPtr& other) noexcept : TComPtr(other.FPtr) {}
+    TComPtr(TComPtr&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
+    TComPtr& operator=(TComPtr other) noexcept {
+        std::swap(FPtr, other.FPtr);
+        return *this;
+    }
+    ~TComPtr() { reset(); }
+
+    // Adopts a reference that the caller already owns.
+    static TComPtr Attach(T* p) noexcept {
+        TComPtr result;
+        result.FPtr = p;
+        return result;
+    }
+    void reset() noexcept {
+        if (T* p = std::exchange(FPtr, nullptr))
+            p->Release();
+    }
+    T* get() const noexcept { return FPtr; }
+    T* operator->() const noexcept { return FPtr; }
+    explicit operator bool() const noexcept { return FPtr != nullptr; }
+    // Releases the old pointer first.
+    T** put() noexcept {
+        reset();
+        return &FPtr;
+    }
+    // Null when the object does not answer the interface.
+    template <typename U> TComPtr<U> try_query() const noexcept {
+        TComPtr<U> result;
+        if (FPtr)
+            FPtr->QueryInterface(U::kIid, reinterpret_cast<void**>(result.put()));
+        return result;
+    }
+
+private:
+    T* FPtr = nullptr;
+};
+
+// Where an exception thrown inside a handler goes: never back into the caller (the runtime).
+void ReportCallbackException(std::exception_ptr error) noexcept;
+
+namespace detail {
+
+template <typename Interface, typename... Args> class TCallback final : public Interface {
+public:
+    explicit TCallback(std::function<HRESULT(Args...)> fn) : FFn(std::move(fn)) {}
+    TCallback(const TCallback&) = delete;
+    TCallback& operator=(const TCallback&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == Interface::kIid) {
+            *out = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --FRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+        try {
+            return FFn(args...);
+        } catch (...) {
+            ReportCallbackException(std::current_exception());
+            return E_FAIL;
+        }
+    }
+
+private:
+    std::atomic<ULONG> FRefs{1};
+    std::function<HRESULT(Args...)> FFn;
+};
+
+template <typename Interface, typename R, typename... Args>
+TCallback<Interface, Args...>* MakeCallback(R (STDMETHODCALLTYPE Interface::*)(Args...), auto&& fn) {
+    return new TCallback<Interface, Args...>(std::function<HRESULT(Args...)>(std::forward<decltype(fn)>(fn)));
+}
+
+} // namespace detail
+
+// A handler object for Interface whose Invoke runs fn; exceptions stay inside.
+template <typename Interface, typename F> TComPtr<Interface> Callback(F&& fn) {
+    return TComPtr<Interface>::Attach(detail::MakeCallback(&Interface::Invoke, std::forward<F>(fn)));
+}
+
+// Copies a string that the runtime allocated and frees the runtime's copy.
+inline std::wstring TakeString(LPWSTR text) {
+    std::wstring copy = text ? text : L"";
+    ::CoTaskMemFree(text);
+    return copy;
+}
+
+// A new task-memory copy, as the runtime's getters hand out; nullptr when out of memory.
+inline LPWSTR CoTaskString(const std::wstring& text) {
+    auto* copy = static_cast<LPWSTR>(::CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    if (copy)
+        std::char_traits<wchar_t>::copy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+} // namespace browser
