@@ -43,6 +43,10 @@ add_library(mdbrowser STATIC
 )
 target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 
+# The browser runtime's parts: starting the browser and talking to it.
+add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/WebSocketClient.cpp)
+target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32)
+
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC
   uninstaller/InstallerShared.cpp uninstaller/InstallerConfig.cpp uninstaller/Removal.cpp

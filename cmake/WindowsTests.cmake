@@ -27,7 +27,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -79,3 +79,6 @@ set_target_properties(foreign_loader PROPERTIES OUTPUT_NAME WebView2Loader PREFI
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LIBS mdbrowser HELPERS foreign_loader)
 set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
+
+md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/common/TestSupport.cpp
+  LIBS mdruntime)

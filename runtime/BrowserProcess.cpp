@@ -1,0 +1,154 @@
+#include "BrowserProcess.h"
+
+#include "common/CommandLineRules.h"
+#include "common/Utf.h"
+#include "common/Vex.Registry.h"
+
+#include <shlobj.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+namespace {
+
+template <typename Fn> Fn WineExport(const char* name) {
+    return reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring Environment(const wchar_t* name) {
+    wchar_t buffer[MAX_PATH * 2]{};
+    const DWORD n = ::GetEnvironmentVariableW(name, buffer, MAX_PATH * 2);
+    return n > 0 && n < MAX_PATH * 2 ? std::wstring(buffer, n) : std::wstring();
+}
+
+// DevToolsActivePort: the port on the first line, the browser target's path on the second.
+bool ReadEndpoint(const std::wstring& file, TDevToolsEndpoint& endpoint) {
+    std::ifstream in(file.c_str());
+    std::string port, path;
+    if (!std::getline(in, port) || !std::getline(in, path))
+        return false;
+    try {
+        const int value = std::stoi(port);
+        if (value <= 0 || value > 65535 || path.rfind("/devtools/browser/", 0) != 0)
+            return false;
+        endpoint.Port = static_cast<unsigned short>(value);
+        endpoint.BrowserPath = path;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool RunningUnderWine() {
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::wstring HostPath(const std::wstring& windowsPath) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto convert = WineExport<ToUnix>("wine_get_unix_file_name");
+    if (!convert)
+        return windowsPath;
+    char* unix = convert(windowsPath.c_str());
+    if (!unix)
+        return windowsPath;
+    std::wstring result = vex::text::FromUtf8(unix);
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return result;
+}
+
+std::wstring FindBrowserExecutable(const std::wstring& executableFolder) {
+    if (!executableFolder.empty()) {
+        for (const wchar_t* name : {L"msedge.exe", L"chrome.exe", L"chromium.exe", L"chromium"})
+            if (const std::wstring path = executableFolder + L"\\" + name; FileExists(path))
+                return path;
+        return {};
+    }
+    if (const std::wstring configured = Environment(L"MELODECK_BROWSER");
+        !configured.empty() && FileExists(configured))
+        return configured;
+    vex::TWinRegistry registry;
+    for (const wchar_t* name : {L"msedge.exe", L"chrome.exe"})
+        for (const wchar_t* hive : {L"HKLM", L"HKCU"}) {
+            const std::wstring path = registry.GetStringValue(
+                std::wstring(hive) + L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name,
+                L"");
+            if (!path.empty() && FileExists(path))
+                return path;
+        }
+    if (RunningUnderWine()) {
+        for (const wchar_t* path : {L"Z:\\usr\\bin\\chromium", L"Z:\\usr\\bin\\chromium-browser"})
+            if (FileExists(path))
+                return path;
+    }
+    return {};
+}
+
+TBrowserProcess::~TBrowserProcess() {
+    Terminate();
+    if (FProcess)
+        ::CloseHandle(FProcess);
+}
+
+HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
+    if (launch.Executable.empty() || !FileExists(launch.Executable))
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    ::SHCreateDirectoryExW(nullptr, launch.UserDataFolder.c_str(), nullptr);
+    const std::wstring portFile = launch.UserDataFolder + L"\\DevToolsActivePort";
+    ::DeleteFileW(portFile.c_str()); // a stale one from an earlier run must not be read
+
+    vex::cmdline::Arguments args = {launch.Executable,
+                                    L"--headless=new",
+                                    L"--remote-debugging-port=0",
+                                    L"--remote-allow-origins=http://127.0.0.1",
+                                    L"--user-data-dir=" + HostPath(launch.UserDataFolder),
+                                    L"--no-first-run",
+                                    L"--no-default-browser-check",
+                                    L"--disable-background-networking",
+                                    L"--disable-component-update",
+                                    L"--disable-sync",
+                                    L"--disable-gpu"};
+    if (RunningUnderWine())
+        args.push_back(L"--no-sandbox"); // the Linux sandbox needs what a Wine child lacks
+    if (!launch.Language.empty())
+        args.push_back(L"--lang=" + launch.Language);
+    if (launch.ExtensionsEnabled)
+        args.push_back(L"--enable-unsafe-extension-debugging");
+    for (const auto& extra : launch.ExtraArguments)
+        args.push_back(extra);
+    FCommandLine = vex::cmdline::QuoteArgument(args[0]) + L" " + vex::cmdline::JoinParameters(args);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = FCommandLine;
+    if (!::CreateProcessW(launch.Executable.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                          nullptr, nullptr, &startup, &info))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    ::CloseHandle(info.hThread);
+    FProcess = info.hProcess;
+
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (::GetTickCount64() < end) {
+        if (ReadEndpoint(portFile, FEndpoint))
+            return S_OK;
+        ::Sleep(20);
+    }
+    Terminate();
+    return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+}
+
+void TBrowserProcess::Terminate() {
+    if (FProcess)
+        ::TerminateProcess(FProcess, 1);
+}
+
+} // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+// Finding and starting a Chromium-family browser with a DevTools endpoint on the loopback
+// interface: Edge or Chrome on Windows, Debian's chromium when running under Wine.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+bool RunningUnderWine();
+// The path a Linux program needs for a Windows path (under Wine); the path itself elsewhere.
+std::wstring HostPath(const std::wstring& windowsPath);
+
+// The browser to start: the folder's own executable when a folder is given, else
+// MELODECK_BROWSER, else Edge or Chrome as registered, else chromium under Wine; "" when none.
+std::wstring FindBrowserExecutable(const std::wstring& executableFolder);
+
+struct TBrowserLaunch {
+    std::wstring Executable;
+    std::wstring UserDataFolder; // a Windows path; created when missing
+    std::vector<std::wstring> ExtraArguments;
+    std::wstring Language;
+    bool ExtensionsEnabled = false;
+};
+
+struct TDevToolsEndpoint {
+    unsigned short Port = 0;
+    std::string BrowserPath; // "/devtools/browser/<id>"
+};
+
+class TBrowserProcess {
+public:
+    TBrowserProcess() = default;
+    ~TBrowserProcess();
+    TBrowserProcess(const TBrowserProcess&) = delete;
+    TBrowserProcess& operator=(const TBrowserProcess&) = delete;
+
+    // Starts the browser and waits (at most timeoutMs) for its DevTools endpoint.
+    // Returns S_OK, or an error code: the executable missing, refused, or no endpoint.
+    HRESULT Start(const TBrowserLaunch& launch, DWORD timeoutMs);
+    const TDevToolsEndpoint& Endpoint() const { return FEndpoint; }
+    // The command line used (for diagnostics and tests).
+    const std::wstring& CommandLine() const { return FCommandLine; }
+    void Terminate();
+
+private:
+    HANDLE FProcess = nullptr;
+    TDevToolsEndpoint FEndpoint;
+    std::wstring FCommandLine;
+};
+
+} // namespace rt
