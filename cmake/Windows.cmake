@@ -44,8 +44,14 @@ add_library(mdbrowser STATIC
 target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 
 # The browser runtime's parts: starting the browser and talking to it.
-add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/WebSocketClient.cpp)
-target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32)
+add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/WebSocketClient.cpp runtime/CdpConnection.cpp
+  runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp)
+target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32 version ole32)
+
+# Our "WebView2Loader.dll": the runtime behind the loader's entry points.
+add_library(WebView2Loader SHARED runtime/Loader.cpp)
+set_target_properties(WebView2Loader PROPERTIES PREFIX "" OUTPUT_NAME WebView2Loader)
+target_link_libraries(WebView2Loader PRIVATE mdruntime)
 
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC

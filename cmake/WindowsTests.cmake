@@ -27,7 +27,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -76,9 +76,11 @@ md_add_test(browser_tests SOURCES
 # A foreign loader library and a test that runs beside it, in a folder of their own.
 add_library(foreign_loader SHARED tests/browser/foreign_loader.cpp)
 set_target_properties(foreign_loader PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LIBS mdbrowser HELPERS foreign_loader)
 set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 
-md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/common/TestSupport.cpp
-  LIBS mdruntime)
+md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
+  tests/runtime/LocalHttpServer.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
+  LIBS mdruntime mdbrowser ws2_32
+  HELPERS WebView2Loader)

@@ -135,6 +135,7 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
         return HRESULT_FROM_WIN32(::GetLastError());
     ::CloseHandle(info.hThread);
     FProcess = info.hProcess;
+    FProcessId = info.dwProcessId;
 
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     while (::GetTickCount64() < end) {

@@ -42,10 +42,13 @@ public:
     const TDevToolsEndpoint& Endpoint() const { return FEndpoint; }
     // The command line used (for diagnostics and tests).
     const std::wstring& CommandLine() const { return FCommandLine; }
+    // The id of the process that was started.
+    UINT32 ProcessId() const { return FProcessId; }
     void Terminate();
 
 private:
     HANDLE FProcess = nullptr;
+    UINT32 FProcessId = 0;
     TDevToolsEndpoint FEndpoint;
     std::wstring FCommandLine;
 };

@@ -1,4 +1,5 @@
 #include "browser/Edge2.h"
+#include "browser/EdgeLoader.h"
 #include "FakeRuntime.h"
 #include "../ui/UiTestSupport.h"
 #include "../common/TestSupport.h"
@@ -189,7 +190,7 @@ TEST_F(EdgeBrowserTest, AFailedControllerWithoutHandlerIsReportedAfterTheCallbac
 }
 
 TEST_F(EdgeBrowserTest, TheLoaderLibraryMissingIsTheFailedPath) {
-    Rt.Uninstall(); // no WebView2Loader.dll beside the tests
+    browser::SetLoaderForTesting(browser::TLoaderEntryPoints{}); // a loader without entry points
     HRESULT seen = S_OK;
     Browser->OnCreateWebViewCompleted = [&](TCustomEdgeBrowser*, HRESULT hr) { seen = hr; };
     Browser->CreateWebView();

@@ -1,6 +1,7 @@
 #include "FakeRuntime.h"
 
 #include "browser/EdgeLoader.h"
+#include "browser/ComObject.h"
 #include "ui/Timers.h"
 
 #include <atomic>
@@ -10,59 +11,12 @@ namespace {
 
 using browser::CoTaskString;
 
-// Reference counting and QueryInterface for an object that implements one chain of
-// interfaces (each derived from the one before), answering the ids that Answers accepts.
-template <typename Base> class TObject : public Base {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || Answers(iid)) {
-            *out = static_cast<Base*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --FRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~TObject() = default;
-
-protected:
-    virtual bool Answers(REFIID iid) { return iid == Base::kIid; }
-
-private:
-    std::atomic<ULONG> FRefs{1};
-};
+template <typename Base> using TObject = browser::TComObject<Base>;
+template <typename H> using TEventList = browser::TEventHandlers<H>;
 
 template <typename T, typename... A> TComPtr<T> Make(A&&... args) {
-    return TComPtr<T>::Attach(new T(std::forward<A>(args)...));
+    return browser::MakeComObject<T>(std::forward<A>(args)...);
 }
-
-template <typename H> struct TEventList {
-    std::map<std::int64_t, TComPtr<H>> Items;
-    std::int64_t Next = 1;
-    HRESULT Add(H* handler, EventRegistrationToken* token) {
-        token->value = Next;
-        Items[Next++] = TComPtr<H>(handler);
-        return S_OK;
-    }
-    HRESULT Remove(EventRegistrationToken token) {
-        Items.erase(token.value);
-        return S_OK;
-    }
-    template <typename... A> void Raise(A... args) {
-        const auto copy = Items;
-        for (const auto& [token, handler] : copy)
-            handler->Invoke(args...);
-    }
-};
 
 TFakeRuntime& Rt() {
     return TFakeRuntime::Current();

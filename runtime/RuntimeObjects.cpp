@@ -1,0 +1,180 @@
+#include "RuntimeObjects.h"
+
+#include "Dispatcher.h"
+#include "RuntimeWebView.h"
+
+#include "common/CommandLineRules.h"
+#include "common/Utf.h"
+
+#include <thread>
+
+namespace rt {
+namespace {
+
+using browser::CoTaskString;
+using browser::MakeComObject;
+using browser::TakeString;
+using browser::TComPtr;
+using vex::text::FromUtf8;
+
+std::wstring OptionString(ICoreWebView2EnvironmentOptions* options,
+                          HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*get)(LPWSTR*)) {
+    if (!options)
+        return {};
+    LPWSTR value = nullptr;
+    (options->*get)(&value);
+    return TakeString(value);
+}
+
+std::wstring DefaultDataFolder() {
+    wchar_t exe[MAX_PATH]{}, local[MAX_PATH]{};
+    const std::wstring path(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+    return std::wstring(local, n) + L"\\" + path.substr(path.find_last_of(L'\\') + 1) + L".WebView2";
+}
+
+} // namespace
+
+TBrowserSession::~TBrowserSession() {
+    if (Cdp.IsOpen())
+        Cdp.Send("Browser.close", nlohmann::json::object(), "", {});
+    Cdp.Close();
+    Process.Terminate();
+}
+
+HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
+    HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    if (!handler)
+        return E_POINTER;
+    if (!::IsWindow(parentWindow))
+        return E_INVALIDARG;
+    if (!FSession->Cdp.IsOpen())
+        return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    TComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep(handler);
+    auto session = FSession;
+    const auto fail = [keep](HRESULT hr) { keep->Invoke(hr, nullptr); };
+    session->Cdp.Send(
+        "Target.createTarget", {{"url", "about:blank"}}, "",
+        [session, keep, parentWindow, fail](const nlohmann::json& created, const nlohmann::json* error) {
+            if (error)
+                return fail(E_FAIL);
+            const std::string targetId = created.value("targetId", std::string());
+            session->Cdp.Send(
+                "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, "",
+                [session, keep, parentWindow, targetId, fail](const nlohmann::json& attached,
+                                                              const nlohmann::json* error) {
+                    if (error || !::IsWindow(parentWindow))
+                        return fail(E_FAIL);
+                    const std::string sessionId = attached.value("sessionId", std::string());
+                    auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
+                    for (const char* domain : {"Page.enable", "Runtime.enable"})
+                        session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
+                    session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
+                    auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
+                    keep->Invoke(S_OK, controller.get());
+                });
+        });
+    return S_OK;
+}
+
+HRESULT TRuntimeEnvironment::get_BrowserVersionString(LPWSTR* versionInfo) {
+    if (!versionInfo)
+        return E_POINTER;
+    *versionInfo = CoTaskString(FSession->Version);
+    return *versionInfo ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
+                          ICoreWebView2EnvironmentOptions* options,
+                          ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    if (!handler)
+        return E_POINTER;
+    InitializeCreatorThread();
+    TBrowserLaunch launch;
+    launch.Executable = FindBrowserExecutable(browserExecutableFolder ? browserExecutableFolder : L"");
+    if (launch.Executable.empty())
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    launch.UserDataFolder = userDataFolder && *userDataFolder ? userDataFolder : DefaultDataFolder();
+    while (!launch.UserDataFolder.empty() && launch.UserDataFolder.back() == L'\\')
+        launch.UserDataFolder.pop_back();
+    launch.Language = OptionString(options, &ICoreWebView2EnvironmentOptions::get_Language);
+    const std::wstring extra =
+        OptionString(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments);
+    if (!extra.empty()) {
+        auto args = vex::cmdline::SplitCommandLine(L"browser " + extra);
+        launch.ExtraArguments.assign(args.begin() + 1, args.end());
+    }
+    if (options) {
+        TComPtr<ICoreWebView2EnvironmentOptions6> options6;
+        BOOL enabled = FALSE;
+        if (SUCCEEDED(options->QueryInterface(ICoreWebView2EnvironmentOptions6::kIid,
+                                              reinterpret_cast<void**>(options6.put()))) &&
+            SUCCEEDED(options6->get_AreBrowserExtensionsEnabled(&enabled)))
+            launch.ExtensionsEnabled = enabled != FALSE;
+    }
+
+    // Starting the browser waits for its endpoint: on a worker thread, never in the host's loop.
+    TComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep(handler);
+    auto session = std::make_shared<TBrowserSession>();
+    std::thread([session, launch, keep] {
+        const HRESULT started = session->Process.Start(launch, 30000);
+        PostToCreator([session, keep, started] {
+            if (FAILED(started))
+                return void(keep->Invoke(started, nullptr));
+            if (!session->Cdp.Open(session->Process.Endpoint().Port, session->Process.Endpoint().BrowserPath,
+                                   10000))
+                return void(keep->Invoke(HRESULT_FROM_WIN32(ERROR_CONNECTION_REFUSED), nullptr));
+            session->ProcessId = session->Process.ProcessId();
+            std::weak_ptr<TBrowserSession> weak = session;
+            session->Cdp.OnEvent = [weak](const std::string& sessionId, const std::string& method,
+                                          const nlohmann::json& params) {
+                if (auto s = weak.lock())
+                    for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views))
+                        if (view->SessionId() == sessionId)
+                            view->HandleEvent(method, params);
+            };
+            session->Cdp.OnClosed = [weak] {
+                if (auto s = weak.lock())
+                    for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views))
+                        view->BrowserLost();
+            };
+            session->Cdp.Send("Browser.getVersion", nlohmann::json::object(), "",
+                              [session, keep](const nlohmann::json& version, const nlohmann::json* error) {
+                                  if (error)
+                                      return void(keep->Invoke(E_FAIL, nullptr));
+                                  session->Version = FromUtf8(version.value("product", std::string()));
+                                  auto environment = MakeComObject<TRuntimeEnvironment>(session);
+                                  keep->Invoke(S_OK, environment.get());
+                              });
+        });
+    }).detach();
+    return S_OK;
+}
+
+HRESULT BrowserVersionString(PCWSTR browserExecutableFolder, LPWSTR* versionInfo) {
+    if (!versionInfo)
+        return E_POINTER;
+    const std::wstring executable =
+        FindBrowserExecutable(browserExecutableFolder ? browserExecutableFolder : L"");
+    if (executable.empty())
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    // The executable's own version resource where it has one; a name otherwise.
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(executable.c_str(), &ignored);
+    std::wstring version = L"chromium";
+    if (size > 0) {
+        std::vector<BYTE> data(size);
+        VS_FIXEDFILEINFO* info = nullptr;
+        UINT length = 0;
+        if (::GetFileVersionInfoW(executable.c_str(), 0, size, data.data()) &&
+            ::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) && info)
+            version = std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." +
+                      std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+                      std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
+                      std::to_wstring(LOWORD(info->dwFileVersionLS));
+    }
+    *versionInfo = CoTaskString(version);
+    return *versionInfo ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace rt

@@ -1,0 +1,504 @@
+#include "RuntimeWebView.h"
+
+#include "Dispatcher.h"
+#include "NetErrorStatus.h"
+#include "WebSocketFrames.h"
+
+#include "common/Utf.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+
+using browser::CoTaskString;
+using browser::MakeComObject;
+using browser::TComPtr;
+using vex::text::FromUtf8;
+using vex::text::ToUtf8;
+
+class TStartingArgs : public browser::TComObject<browser::TStubNavigationStartingEventArgs> {
+public:
+    TStartingArgs(std::wstring uri, UINT64 id) : FUri(std::move(uri)), FId(id) {}
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+        *uri = CoTaskString(FUri);
+        return *uri ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        *id = FId;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override {
+        *cancel = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Cancel(BOOL) override { return S_OK; }
+
+private:
+    std::wstring FUri;
+    UINT64 FId;
+};
+
+class TCompletedArgs : public browser::TComObject<browser::TStubNavigationCompletedEventArgs> {
+public:
+    TCompletedArgs(bool success, int status, UINT64 id) : FSuccess(success), FStatus(status), FId(id) {}
+    HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* value) override {
+        *value = FSuccess ? TRUE : FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* value) override {
+        *value = static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(FStatus);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        *id = FId;
+        return S_OK;
+    }
+
+private:
+    bool FSuccess;
+    int FStatus;
+    UINT64 FId;
+};
+
+class TSourceArgs : public browser::TComObject<browser::TStubSourceChangedEventArgs> {
+public:
+    HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* value) override {
+        *value = TRUE;
+        return S_OK;
+    }
+};
+
+class TFailedArgs : public browser::TComObject<browser::TStubProcessFailedEventArgs> {
+public:
+    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+        *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+        return S_OK;
+    }
+};
+
+// The script result as JSON text, as the runtime hands it out; "null" for undefined.
+std::wstring ScriptResultJson(const nlohmann::json& result) {
+    const auto remote = result.find("result");
+    if (remote == result.end() || result.contains("exceptionDetails"))
+        return L"null";
+    if (const auto value = remote->find("value"); value != remote->end())
+        return FromUtf8(value->dump());
+    return L"null";
+}
+
+LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_ERASEBKGND) {
+        RECT r{};
+        ::GetClientRect(window, &r);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        return 1;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateViewWindow(HWND parent) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ViewProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"MdRuntimeView";
+        return ::RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    return ::CreateWindowExW(0, L"MdRuntimeView", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                             parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+// ---- web view ----
+
+TRuntimeWebView::TRuntimeWebView(std::shared_ptr<TBrowserSession> session, std::string targetId,
+                                 std::string sessionId)
+    : FSession(std::move(session)), FTargetId(std::move(targetId)), FSessionId(std::move(sessionId)),
+      FSettings(MakeComObject<TRuntimeSettings>()), FSource(L"about:blank") {
+    FSession->Views.push_back(this);
+    FSettings->OnScriptEnabledChanged = [this](bool enabled) {
+        Send("Emulation.setScriptExecutionDisabled", {{"value", !enabled}});
+    };
+}
+
+TRuntimeWebView::~TRuntimeWebView() {
+    auto& views = FSession->Views;
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    CloseTarget();
+}
+
+bool TRuntimeWebView::Answers(REFIID iid) {
+    return iid == ICoreWebView2::kIid || iid == ICoreWebView2_2::kIid || iid == ICoreWebView2_4::kIid;
+}
+
+void TRuntimeWebView::Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply) {
+    FSession->Cdp.Send(method, std::move(params), FSessionId, std::move(reply));
+}
+
+HRESULT TRuntimeWebView::get_Settings(ICoreWebView2Settings** settings) {
+    if (!settings)
+        return E_POINTER;
+    *settings = FSettings.get();
+    FSettings->AddRef();
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::get_Source(LPWSTR* uri) {
+    if (!uri)
+        return E_POINTER;
+    *uri = CoTaskString(FSource);
+    return *uri ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
+    if (FClosed || !FSession->Cdp.IsOpen())
+        return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    if (!uri || !*uri)
+        return E_INVALIDARG;
+    const std::wstring target = uri;
+    FSource = target; // the address being opened; the committed one replaces it
+    const UINT64 id = ++FNavigationId;
+    FNavigationPending = true;
+    FExpectedLoader.clear();
+    TComPtr<ICoreWebView2> self(this);
+    // Raised later, from the message loop, as the runtime does.
+    PostToCreator([this, self, target, id] {
+        NavigationStarting.Raise(static_cast<ICoreWebView2*>(this),
+                                 MakeComObject<TStartingArgs>(target, id).get());
+    });
+    Send("Page.navigate", {{"url", ToUtf8(target)}},
+         [this, self, id](const nlohmann::json& result, const nlohmann::json* error) {
+             if (id != FNavigationId)
+                 return; // a later navigation replaced this one
+             if (error) {
+                 CompleteNavigation(false, 16);
+                 return;
+             }
+             const std::string errorText = result.value("errorText", std::string());
+             if (!errorText.empty()) {
+                 CompleteNavigation(false, WebErrorStatusFor(errorText));
+                 return;
+             }
+             FExpectedLoader = result.value("loaderId", std::string());
+             if (FExpectedLoader.empty() || std::find(FLoadedLoaders.begin(), FLoadedLoaders.end(),
+                                                      FExpectedLoader) != FLoadedLoaders.end())
+                 CompleteNavigation(true, 0); // same document, or its load came before this reply
+         });
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::NavigateToString(LPCWSTR html) {
+    const std::string bytes = ToUtf8(html ? html : L"");
+    return Navigate(FromUtf8("data:text/html;charset=utf-8;base64," + ws::Base64Encode(bytes)).c_str());
+}
+
+void TRuntimeWebView::CompleteNavigation(bool success, int status) {
+    if (!FNavigationPending)
+        return;
+    FNavigationPending = false;
+    const UINT64 id = FNavigationId;
+    // The loaded page's title is known by the time the navigation reports completion.
+    RefreshTitle([this, success, status, id] {
+        NavigationCompleted.Raise(static_cast<ICoreWebView2*>(this),
+                                  MakeComObject<TCompletedArgs>(success, status, id).get());
+    });
+}
+
+void TRuntimeWebView::RefreshTitle(std::function<void()> then) {
+    TComPtr<ICoreWebView2> self(this);
+    Send("Runtime.evaluate", {{"expression", "document.title"}, {"returnByValue", true}},
+         [this, self, then](const nlohmann::json& result, const nlohmann::json* error) {
+             if (!error) {
+                 const auto parsed = nlohmann::json::parse(ToUtf8(ScriptResultJson(result)), nullptr, false);
+                 const std::wstring title =
+                     parsed.is_string() ? FromUtf8(parsed.get<std::string>()) : std::wstring();
+                 if (title != FTitle) {
+                     FTitle = title;
+                     DocumentTitleChanged.Raise(static_cast<ICoreWebView2*>(this),
+                                                static_cast<IUnknown*>(nullptr));
+                 }
+             }
+             if (then)
+                 then();
+         });
+}
+
+void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::json& params) {
+    if (method == "Page.frameNavigated") {
+        const auto& frame = params.value("frame", nlohmann::json::object());
+        if (!frame.contains("parentId")) {
+            FSource = FromUtf8(frame.value("url", std::string()) + frame.value("urlFragment", std::string()));
+            SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
+            HistoryChanged.Raise(static_cast<ICoreWebView2*>(this), static_cast<IUnknown*>(nullptr));
+        }
+    } else if (method == "Page.lifecycleEvent") {
+        if (params.value("name", std::string()) != "load")
+            return;
+        const std::string loader = params.value("loaderId", std::string());
+        FLoadedLoaders.push_back(loader);
+        if (FLoadedLoaders.size() > 16)
+            FLoadedLoaders.erase(FLoadedLoaders.begin());
+        if (!FExpectedLoader.empty() && loader == FExpectedLoader)
+            CompleteNavigation(true, 0);
+    } else if (method == "Page.navigatedWithinDocument") {
+        FSource = FromUtf8(params.value("url", std::string()));
+        SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
+    } else if (method == "Inspector.targetCrashed") {
+        ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>().get());
+    }
+}
+
+void TRuntimeWebView::BrowserLost() {
+    FClosed = true;
+    ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>().get());
+}
+
+HRESULT TRuntimeWebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+    if (!script)
+        return E_INVALIDARG;
+    TComPtr<ICoreWebView2ExecuteScriptCompletedHandler> keep(handler);
+    TComPtr<ICoreWebView2> self(this);
+    Send("Runtime.evaluate",
+         {{"expression", ToUtf8(script)},
+          {"returnByValue", true},
+          {"awaitPromise", true},
+          {"userGesture", true}},
+         [keep, self](const nlohmann::json& result, const nlohmann::json* error) {
+             if (!keep)
+                 return;
+             if (error)
+                 keep->Invoke(E_FAIL, L"null");
+             else
+                 keep->Invoke(S_OK, ScriptResultJson(result).c_str());
+         });
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, IStream* stream,
+                                        ICoreWebView2CapturePreviewCompletedHandler* handler) {
+    if (!stream)
+        return E_INVALIDARG;
+    TComPtr<IStream> out(stream);
+    TComPtr<ICoreWebView2CapturePreviewCompletedHandler> keep(handler);
+    Send("Page.captureScreenshot",
+         {{"format", format == COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG ? "jpeg" : "png"}},
+         [out, keep](const nlohmann::json& result, const nlohmann::json* error) {
+             HRESULT hr = E_FAIL;
+             if (!error) {
+                 if (const auto bytes = ws::Base64Decode(result.value("data", std::string()))) {
+                     ULONG written = 0;
+                     hr = out->Write(bytes->data(), static_cast<ULONG>(bytes->size()), &written);
+                     if (SUCCEEDED(hr) && written != bytes->size())
+                         hr = E_FAIL;
+                 }
+             }
+             if (keep)
+                 keep->Invoke(hr);
+         });
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::Reload() {
+    // A reload is a navigation to the current address.
+    return Navigate(FSource.c_str());
+}
+
+HRESULT TRuntimeWebView::Stop() {
+    Send("Page.stopLoading", nlohmann::json::object());
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::GoBack() {
+    TComPtr<ICoreWebView2> self(this);
+    Send("Runtime.evaluate", {{"expression", "history.back()"}});
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::GoForward() {
+    Send("Runtime.evaluate", {{"expression", "history.forward()"}});
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::get_CanGoBack(BOOL* value) {
+    if (!value)
+        return E_POINTER;
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::get_CanGoForward(BOOL* value) {
+    if (!value)
+        return E_POINTER;
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::get_BrowserProcessId(UINT32* value) {
+    if (!value)
+        return E_POINTER;
+    *value = FSession->ProcessId;
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::get_DocumentTitle(LPWSTR* title) {
+    if (!title)
+        return E_POINTER;
+    *title = CoTaskString(FTitle);
+    return *title ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT TRuntimeWebView::get_ContainsFullScreenElement(BOOL* value) {
+    if (!value)
+        return E_POINTER;
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::CallDevToolsProtocolMethod(
+    LPCWSTR method, LPCWSTR parametersAsJson,
+    ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) {
+    auto params = nlohmann::json::parse(ToUtf8(parametersAsJson ? parametersAsJson : L"{}"), nullptr, false);
+    if (!method || params.is_discarded() || !params.is_object())
+        return E_INVALIDARG;
+    TComPtr<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler> keep(handler);
+    Send(ToUtf8(method), std::move(params),
+         [keep](const nlohmann::json& result, const nlohmann::json* error) {
+             if (keep)
+                 keep->Invoke(error ? E_FAIL : S_OK, FromUtf8((error ? *error : result).dump()).c_str());
+         });
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::OpenDevToolsWindow() {
+    // The browser's own DevTools front end for this page, in the default browser.
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(FSession->Process.Endpoint().Port) +
+                             L"/devtools/inspector.html?ws=127.0.0.1:" +
+                             std::to_wstring(FSession->Process.Endpoint().Port) + L"/devtools/page/" +
+                             FromUtf8(FTargetId);
+    ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return S_OK;
+}
+
+void TRuntimeWebView::ApplyMetrics(int width, int height, double zoom) {
+    if (width <= 0 || height <= 0 || zoom <= 0)
+        return;
+    Send("Emulation.setDeviceMetricsOverride", {{"width", static_cast<int>(width / zoom)},
+                                                {"height", static_cast<int>(height / zoom)},
+                                                {"deviceScaleFactor", zoom},
+                                                {"mobile", false}});
+}
+
+void TRuntimeWebView::CloseTarget() {
+    if (FClosed)
+        return;
+    FClosed = true;
+    if (FSession->Cdp.IsOpen())
+        FSession->Cdp.Send("Target.closeTarget", {{"targetId", FTargetId}}, "", {});
+}
+
+// ---- controller ----
+
+TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND parent)
+    : FWebView(std::move(webView)), FParent(parent), FWindow(CreateViewWindow(parent)) {}
+
+TRuntimeController::~TRuntimeController() {
+    if (FWindow && ::IsWindow(FWindow))
+        ::DestroyWindow(FWindow);
+}
+
+HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
+    if (!visible)
+        return E_POINTER;
+    *visible = FVisible;
+    return S_OK;
+}
+
+HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
+    FVisible = visible ? TRUE : FALSE;
+    if (FWindow)
+        ::ShowWindow(FWindow, FVisible ? SW_SHOWNA : SW_HIDE);
+    return S_OK;
+}
+
+HRESULT TRuntimeController::get_Bounds(RECT* bounds) {
+    if (!bounds)
+        return E_POINTER;
+    *bounds = FBounds;
+    return S_OK;
+}
+
+HRESULT TRuntimeController::put_Bounds(RECT bounds) {
+    FBounds = bounds;
+    if (FWindow)
+        ::MoveWindow(FWindow, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                     TRUE);
+    if (FWebView)
+        FWebView->ApplyMetrics(bounds.right - bounds.left, bounds.bottom - bounds.top, FZoom);
+    return S_OK;
+}
+
+HRESULT TRuntimeController::get_ZoomFactor(double* zoom) {
+    if (!zoom)
+        return E_POINTER;
+    *zoom = FZoom;
+    return S_OK;
+}
+
+HRESULT TRuntimeController::put_ZoomFactor(double zoom) {
+    if (!(zoom > 0))
+        return E_INVALIDARG;
+    const bool changed = zoom != FZoom;
+    FZoom = zoom;
+    if (FWebView)
+        FWebView->ApplyMetrics(FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, FZoom);
+    if (changed) {
+        TComPtr<ICoreWebView2Controller> self(this);
+        PostToCreator([this, self] {
+            ZoomFactorChanged.Raise(static_cast<ICoreWebView2Controller*>(this),
+                                    static_cast<IUnknown*>(nullptr));
+        });
+    }
+    return S_OK;
+}
+
+HRESULT TRuntimeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) {
+    if (FWindow)
+        ::SetFocus(FWindow);
+    return S_OK;
+}
+
+HRESULT TRuntimeController::get_ParentWindow(HWND* parent) {
+    if (!parent)
+        return E_POINTER;
+    *parent = FParent;
+    return S_OK;
+}
+
+HRESULT TRuntimeController::Close() {
+    if (FWebView) {
+        FWebView->CloseTarget();
+        FWebView.reset();
+    }
+    if (FWindow && ::IsWindow(FWindow))
+        ::DestroyWindow(FWindow);
+    FWindow = nullptr;
+    return S_OK;
+}
+
+HRESULT TRuntimeController::get_CoreWebView2(ICoreWebView2** webView) {
+    if (!webView)
+        return E_POINTER;
+    if (!FWebView)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    *webView = FWebView.get();
+    FWebView->AddRef();
+    return S_OK;
+}
+
+} // namespace rt

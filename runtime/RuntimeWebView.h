@@ -1,0 +1,155 @@
+#pragma once
+// A web view: one page target of the browser, shown in a child window of its host.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RuntimeObjects.h"
+
+namespace rt {
+
+class TRuntimeSettings : public browser::TComObject<browser::TStubSettings> {
+public:
+    BOOL Values[8] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+    std::function<void(bool)> OnScriptEnabledChanged;
+#define MD_RT_SETTING(Index, Name)                                                                           \
+    HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override {                                             \
+        if (!value)                                                                                          \
+            return E_POINTER;                                                                                \
+        *value = Values[Index];                                                                              \
+        return S_OK;                                                                                         \
+    }                                                                                                        \
+    HRESULT STDMETHODCALLTYPE put_##Name(BOOL value) override {                                              \
+        Values[Index] = value ? TRUE : FALSE;                                                                \
+        if (Index == 0 && OnScriptEnabledChanged)                                                            \
+            OnScriptEnabledChanged(value != FALSE);                                                          \
+        return S_OK;                                                                                         \
+    }
+    MD_RT_SETTING(0, IsScriptEnabled)
+    MD_RT_SETTING(1, IsWebMessageEnabled)
+    MD_RT_SETTING(2, AreDefaultScriptDialogsEnabled)
+    MD_RT_SETTING(3, IsStatusBarEnabled)
+    MD_RT_SETTING(4, AreDevToolsEnabled)
+    MD_RT_SETTING(5, AreDefaultContextMenusEnabled)
+    MD_RT_SETTING(6, IsZoomControlEnabled)
+    MD_RT_SETTING(7, IsBuiltInErrorPageEnabled)
+#undef MD_RT_SETTING
+};
+
+#define MD_RT_EVENT(Name, Handler)                                                                           \
+    HRESULT STDMETHODCALLTYPE add_##Name(Handler* h, EventRegistrationToken* t) override {                   \
+        return Name.Add(h, t);                                                                               \
+    }                                                                                                        \
+    HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken t) override {                             \
+        return Name.Remove(t);                                                                               \
+    }                                                                                                        \
+    browser::TEventHandlers<Handler> Name;
+
+class TRuntimeWebView : public browser::TComObject<browser::TStubWebView16> {
+public:
+    TRuntimeWebView(std::shared_ptr<TBrowserSession> session, std::string targetId, std::string sessionId);
+    ~TRuntimeWebView() override;
+
+    HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;
+    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
+    HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+    HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override;
+    HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                            ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format,
+                                             IStream* stream,
+                                             ICoreWebView2CapturePreviewCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE Reload() override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE GoBack() override;
+    HRESULT STDMETHODCALLTYPE GoForward() override;
+    HRESULT STDMETHODCALLTYPE get_CanGoBack(BOOL* value) override;
+    HRESULT STDMETHODCALLTYPE get_CanGoForward(BOOL* value) override;
+    HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) override;
+    HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) override;
+    HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* value) override;
+    HRESULT STDMETHODCALLTYPE
+    CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parametersAsJson,
+                               ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE OpenDevToolsWindow() override;
+
+    MD_RT_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
+    MD_RT_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
+    MD_RT_EVENT(SourceChanged, ICoreWebView2SourceChangedEventHandler)
+    MD_RT_EVENT(HistoryChanged, ICoreWebView2HistoryChangedEventHandler)
+    MD_RT_EVENT(NavigationCompleted, ICoreWebView2NavigationCompletedEventHandler)
+    MD_RT_EVENT(FrameNavigationStarting, ICoreWebView2FrameNavigationStartingEventHandler)
+    MD_RT_EVENT(FrameNavigationCompleted, ICoreWebView2FrameNavigationCompletedEventHandler)
+    MD_RT_EVENT(ScriptDialogOpening, ICoreWebView2ScriptDialogOpeningEventHandler)
+    MD_RT_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
+    MD_RT_EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler)
+    MD_RT_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler)
+    MD_RT_EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)
+    MD_RT_EVENT(DocumentTitleChanged, ICoreWebView2DocumentTitleChangedEventHandler)
+    MD_RT_EVENT(ContainsFullScreenElementChanged, ICoreWebView2ContainsFullScreenElementChangedEventHandler)
+    MD_RT_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler)
+    MD_RT_EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler)
+    MD_RT_EVENT(DownloadStarting, ICoreWebView2DownloadStartingEventHandler)
+
+    // From the session.
+    void HandleEvent(const std::string& method, const nlohmann::json& params);
+    void BrowserLost();
+    // The page's size and scale follow the controller.
+    void ApplyMetrics(int width, int height, double zoom);
+    void CloseTarget();
+    const std::string& SessionId() const { return FSessionId; }
+
+protected:
+    bool Answers(REFIID iid) override;
+
+private:
+    void Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply = {});
+    void CompleteNavigation(bool success, int status);
+    void RefreshTitle(std::function<void()> then);
+
+    std::shared_ptr<TBrowserSession> FSession;
+    std::string FTargetId, FSessionId;
+    browser::TComPtr<TRuntimeSettings> FSettings;
+    std::wstring FSource, FTitle;
+    bool FNavigationPending = false;
+    UINT64 FNavigationId = 0;
+    // The document a navigation loads, and documents whose load has fired: a navigation
+    // completes with the load of its own document, not of one started before it.
+    std::string FExpectedLoader;
+    std::vector<std::string> FLoadedLoaders;
+    bool FClosed = false;
+};
+
+class TRuntimeController : public browser::TComObject<browser::TStubController> {
+public:
+    TRuntimeController(browser::TComPtr<TRuntimeWebView> webView, HWND parent);
+    ~TRuntimeController() override;
+
+    HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override;
+    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override;
+    HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) override;
+    HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override;
+    HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* zoom) override;
+    HRESULT STDMETHODCALLTYPE put_ZoomFactor(double zoom) override;
+    HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override;
+    HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* parent) override;
+    HRESULT STDMETHODCALLTYPE Close() override;
+    HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webView) override;
+
+    MD_RT_EVENT(ZoomFactorChanged, ICoreWebView2ZoomFactorChangedEventHandler)
+    MD_RT_EVENT(MoveFocusRequested, ICoreWebView2MoveFocusRequestedEventHandler)
+    MD_RT_EVENT(GotFocus, ICoreWebView2FocusChangedEventHandler)
+    MD_RT_EVENT(LostFocus, ICoreWebView2FocusChangedEventHandler)
+    MD_RT_EVENT(AcceleratorKeyPressed, ICoreWebView2AcceleratorKeyPressedEventHandler)
+
+private:
+    browser::TComPtr<TRuntimeWebView> FWebView;
+    HWND FParent;
+    HWND FWindow = nullptr;
+    RECT FBounds{};
+    BOOL FVisible = TRUE;
+    double FZoom = 1.0;
+};
+#undef MD_RT_EVENT
+
+} // namespace rt
