@@ -2,10 +2,8 @@
 # Builds everything and runs every test: the native portable-core tests under sanitizers with
 # a short run of each fuzz target, then the Windows tests under Wine on a private Xvfb display.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-
-export MD_BUILD_DIR="${MD_BUILD_DIR:-$root/build}"
+. "$(dirname "$0")/build-env.sh"
+root=$md_root
 jobs=$(nproc)
 
 echo "== Native portable core (ASan, UBSan, libFuzzer)"
@@ -14,9 +12,7 @@ cmake --build "$MD_BUILD_DIR/native" -j "$jobs"
 ctest --test-dir "$MD_BUILD_DIR/native" --output-on-failure
 
 echo "== Windows build"
-cmake -S "$root" -B "$MD_BUILD_DIR/win" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$MD_BUILD_DIR/win" -j "$jobs"
+md_build_windows
 
 echo "== Windows tests under Wine"
 . "$root/scripts/session.sh"
