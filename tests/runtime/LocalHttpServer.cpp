@@ -46,6 +46,12 @@ TLocalHttpServer::~TLocalHttpServer() {
     FThread.join();
     ::closesocket(wake);
     ::closesocket(FListener);
+    // A browser keeps idle connections open: end them, so their threads return.
+    {
+        std::lock_guard lock(FLock);
+        for (SOCKET client : FOpen)
+            ::shutdown(client, SD_BOTH);
+    }
     for (auto& client : FClients)
         client.join();
 }
@@ -68,19 +74,30 @@ void TLocalHttpServer::Serve() {
         const DWORD timeout = 5000;
         ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
                      sizeof timeout);
+        {
+            std::lock_guard lock(FLock);
+            FOpen.push_back(client);
+        }
         FClients.emplace_back([this, client] { Answer(client); });
     }
 }
 
-void TLocalHttpServer::Answer(SOCKET client) const {
+void TLocalHttpServer::Answer(SOCKET client) {
+    struct Done {
+        TLocalHttpServer& Server;
+        SOCKET Client;
+        ~Done() {
+            std::lock_guard lock(Server.FLock);
+            std::erase(Server.FOpen, Client);
+            ::closesocket(Client);
+        }
+    } done{*this, client};
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
         const int got = ::recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            ::closesocket(client);
+        if (got <= 0)
             return;
-        }
         request.append(buffer, static_cast<std::size_t>(got));
     }
     const auto first = request.find(' ');
@@ -96,7 +113,6 @@ void TLocalHttpServer::Answer(SOCKET client) const {
                                  "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + page.Body;
     ::send(client, response.data(), static_cast<int>(response.size()), 0);
     ::shutdown(client, SD_SEND);
-    ::closesocket(client);
 }
 
 unsigned short ClosedPort() {

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 
 #include <atomic>
+#include <mutex>
 #include <map>
 #include <string>
 #include <thread>
@@ -25,13 +26,15 @@ public:
 
 private:
     void Serve();
-    void Answer(SOCKET client) const;
+    void Answer(SOCKET client);
     std::map<std::string, THttpPage> FPages;
     SOCKET FListener = INVALID_SOCKET;
     unsigned short FPort = 0;
     std::atomic<bool> FStopping{false};
     std::thread FThread;
     std::vector<std::thread> FClients;
+    std::mutex FLock;
+    std::vector<SOCKET> FOpen; // connections still being answered
 };
 
 // A port on which nothing listens (bound, then closed again).
