@@ -58,9 +58,36 @@ ScratchFolder::ScratchFolder() {
     std::filesystem::create_directories(FPath);
 }
 
+namespace {
+
+// Removes what is below folder without ever entering a link: under Wine a Unix symlink (a
+// browser profile has some) shows as a plain directory to the standard library's walk.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                continue; // left in place, never followed
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+
 ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
+    RemoveTree(FPath);
 }
 
 vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine) {

@@ -1,6 +1,4 @@
 // The browser control with our runtime and a real browser.
-// These runs hang now and then under Wine (a blocking call not yet found, seen in about one
-// run in three); until that is fixed they are run by hand with --gtest_also_run_disabled_tests.
 #include "browser/Edge2.h"
 #include "runtime/WebSocketClient.h"
 #include "LocalHttpServer.h"
@@ -71,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(RuntimeEndToEnd, DISABLED_ABrowserIsCreatedNavigatesRunsScriptsAndCaptures) {
+TEST_F(RuntimeEndToEnd, ABrowserIsCreatedNavigatesRunsScriptsAndCaptures) {
     ASSERT_EQ(Create(), S_OK);
     EXPECT_EQ(Browser->BrowserControlState(), TBrowserControlState::Created);
     EXPECT_NE(Browser->BrowserVersionInfo(), L"");
@@ -106,7 +104,7 @@ TEST_F(RuntimeEndToEnd, DISABLED_ABrowserIsCreatedNavigatesRunsScriptsAndCapture
     EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
-TEST_F(RuntimeEndToEnd, DISABLED_NetworkFailuresCarryTheirStatus) {
+TEST_F(RuntimeEndToEnd, NetworkFailuresCarryTheirStatus) {
     ASSERT_EQ(Create(), S_OK);
     const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(testsupport::ClosedPort()) + L"/";
     EXPECT_EQ(NavigateAndWait(closed), 1000 + COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT);
@@ -115,7 +113,7 @@ TEST_F(RuntimeEndToEnd, DISABLED_NetworkFailuresCarryTheirStatus) {
     EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0); // and it recovers
 }
 
-TEST_F(RuntimeEndToEnd, DISABLED_ClosingTheControlEndsTheBrowser) {
+TEST_F(RuntimeEndToEnd, ClosingTheControlEndsTheBrowser) {
     ASSERT_EQ(Create(), S_OK);
     // The endpoint the browser wrote into its profile.
     std::string port;
