@@ -11,37 +11,6 @@
 
 namespace browser {
 
-// Base is one interface (or a stub of it); Answers decides which ids along its chain the
-// object gives out.
-template <typename Base> class TComObject : public Base {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || Answers(iid)) {
-            *out = static_cast<Base*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --FRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~TComObject() = default;
-
-protected:
-    virtual bool Answers(REFIID iid) { return iid == Base::kIid; }
-
-private:
-    std::atomic<ULONG> FRefs{1};
-};
-
 template <typename T, typename... A> TComPtr<T> MakeComObject(A&&... args) {
     return TComPtr<T>::Attach(new T(std::forward<A>(args)...));
 }

@@ -61,20 +61,16 @@ private:
 // Where an exception thrown inside a handler goes: never back into the caller (the runtime).
 void ReportCallbackException(std::exception_ptr error) noexcept;
 
-namespace detail {
-
-template <typename Interface, typename... Args> class TCallback final : public Interface {
+// Base is one interface (or a stub of it); Answers decides which ids along its chain the
+// object gives out.
+template <typename Base> class TComObject : public Base {
 public:
-    explicit TCallback(std::function<HRESULT(Args...)> fn) : FFn(std::move(fn)) {}
-    TCallback(const TCallback&) = delete;
-    TCallback& operator=(const TCallback&) = delete;
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == Interface::kIid) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
+        if (iid == IID_IUnknown || Answers(iid)) {
+            *out = static_cast<Base*>(this);
+            this->AddRef();
             return S_OK;
         }
         *out = nullptr;
@@ -87,6 +83,23 @@ public:
             delete this;
         return left;
     }
+    virtual ~TComObject() = default;
+
+protected:
+    virtual bool Answers(REFIID iid) { return iid == Base::kIid; }
+
+private:
+    std::atomic<ULONG> FRefs{1};
+};
+
+namespace detail {
+
+template <typename Interface, typename... Args> class TCallback final : public TComObject<Interface> {
+public:
+    explicit TCallback(std::function<HRESULT(Args...)> fn) : FFn(std::move(fn)) {}
+    TCallback(const TCallback&) = delete;
+    TCallback& operator=(const TCallback&) = delete;
+
     HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
         try {
             return FFn(args...);
@@ -97,7 +110,6 @@ public:
     }
 
 private:
-    std::atomic<ULONG> FRefs{1};
     std::function<HRESULT(Args...)> FFn;
 };
 

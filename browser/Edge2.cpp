@@ -7,6 +7,8 @@
 
 #include "common/Utf.h"
 #include "common/Vex.ShellFolders.h"
+#include "common/Vex.Windows.h"
+#include "common/WinProc.h"
 #include "common/WinHandles.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -27,8 +29,7 @@ void ReportCallbackException(std::exception_ptr error) noexcept {
 
 bool BrowserSupportedByOS() {
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const auto get = reinterpret_cast<RtlGetVersionFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    const auto get = vex::SystemProc<RtlGetVersionFn>(L"ntdll.dll", "RtlGetVersion");
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
     if (!get || get(&info) != 0)
@@ -39,8 +40,7 @@ bool BrowserSupportedByOS() {
 namespace {
 
 std::wstring DefaultUserDataFolder() {
-    wchar_t path[MAX_PATH]{};
-    const std::wstring exe(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    const std::wstring exe = vex::RunningExecutablePath();
     return L"%LOCALAPPDATA%\\" + exe.substr(exe.find_last_of(L'\\') + 1) + L".WebView2";
 }
 

@@ -155,6 +155,12 @@ std::vector<TProcess> GetRunningProcesses() {
     return processes;
 }
 
+std::wstring RunningExecutablePath() {
+    wchar_t path[MAX_PATH]{};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, length);
+}
+
 IconLocation ResolveIconLocation(std::wstring_view location) {
     const std::wstring whole(location);
     if (FileExists(whole))

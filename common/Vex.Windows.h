@@ -40,6 +40,9 @@ std::wstring SystemProgramPath(std::wstring_view fileName);
 
 std::vector<TProcess> GetRunningProcesses();
 
+// The full path of this process's executable.
+std::wstring RunningExecutablePath();
+
 // A file named location wins over "file,index" splitting.
 IconLocation ResolveIconLocation(std::wstring_view location);
 // Whether the icon could be loaded; icon is untouched otherwise.

@@ -3,6 +3,7 @@
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
+#include "common/WinProc.h"
 
 #include <shlobj.h>
 
@@ -11,11 +12,6 @@
 
 namespace rt {
 namespace {
-
-template <typename Fn> Fn WineExport(const char* name) {
-    return reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), name)));
-}
 
 bool FileExists(const std::wstring& path) {
     const DWORD a = ::GetFileAttributesW(path.c_str());
@@ -54,7 +50,7 @@ bool RunningUnderWine() {
 
 std::wstring HostPath(const std::wstring& windowsPath) {
     using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto convert = WineExport<ToUnix>("wine_get_unix_file_name");
+    const auto convert = vex::SystemProc<ToUnix>(L"kernel32.dll", "wine_get_unix_file_name");
     if (!convert)
         return windowsPath;
     char* unix = convert(windowsPath.c_str());

@@ -5,6 +5,7 @@
 
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
+#include "common/Vex.Windows.h"
 
 #include <thread>
 
@@ -27,8 +28,8 @@ std::wstring OptionString(ICoreWebView2EnvironmentOptions* options,
 }
 
 std::wstring DefaultDataFolder() {
-    wchar_t exe[MAX_PATH]{}, local[MAX_PATH]{};
-    const std::wstring path(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    wchar_t local[MAX_PATH]{};
+    const std::wstring path = vex::RunningExecutablePath();
     const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
     return std::wstring(local, n) + L"\\" + path.substr(path.find_last_of(L'\\') + 1) + L".WebView2";
 }

@@ -36,12 +36,6 @@ const std::wstring HelpText = L"Avalabile Parameters:\r"
 
 namespace {
 
-std::wstring RunningExecutable() {
-    wchar_t path[MAX_PATH]{};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, length);
-}
-
 std::wstring WithDelimiterLowered(std::wstring path) {
     if (path.empty() || path.back() != L'\\')
         path.push_back(L'\\');
@@ -121,7 +115,7 @@ void LoadConfiguration() {
 }
 
 void RelocateToTemp() {
-    const std::wstring self = RunningExecutable();
+    const std::wstring self = RunningExecutablePath();
     const std::wstring folder = self.substr(0, self.find_last_of(L'\\') + 1);
     if (WithDelimiterLowered(folder) != WithDelimiterLowered(AppInfo.InstallPath))
         return;
@@ -135,7 +129,7 @@ void RelocateToTemp() {
 }
 
 void WaitForHandOver() {
-    const std::wstring self = RunningExecutable();
+    const std::wstring self = RunningExecutablePath();
     if (::CompareStringOrdinal(self.substr(self.find_last_of(L'\\') + 1).c_str(), -1, kTempCopyName, -1,
                                TRUE) != CSTR_EQUAL)
         return; // only the temporary copy was handed over to
@@ -166,7 +160,7 @@ bool CheckElevation() {
 void RestartAsAdministrator(std::wstring prefix) {
     if (!prefix.empty())
         prefix += L" ";
-    ExecuteProgram(RunningExecutable(), true, prefix + L"-force " + GetParameters(), true, L"");
+    ExecuteProgram(RunningExecutablePath(), true, prefix + L"-force " + GetParameters(), true, L"");
     ::Sleep(500);
     EndProgram(3);
 }

@@ -160,8 +160,7 @@ bool TerminateFoundProcess() {
 void FinishUninstall() {
     Closing = true;
     if (AutoDelete) {
-        wchar_t path[MAX_PATH]{};
-        const std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+        const std::wstring self = RunningExecutablePath();
         const std::wstring folder = self.substr(0, self.find_last_of(L'\\'));
         // Our own temporary folder goes with the copy; any other folder stays.
         const bool ownFolder = folder.find(L"\\Sweepkit-") != std::wstring::npos &&

@@ -51,12 +51,6 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-std::wstring ModulePath() {
-    wchar_t path[MAX_PATH]{};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, length);
-}
-
 } // namespace
 
 UniqueIcon TAppRegistration::GetAppIcon() {
@@ -177,7 +171,7 @@ std::wstring TCurrentAppRegistration::AppUserModelID() {
 }
 
 std::wstring TCurrentAppRegistration::AppExecutable() {
-    return ModulePath();
+    return RunningExecutablePath();
 }
 
 void TCurrentAppRegistration::SetAppUserModelID(const std::wstring& value) {
