@@ -45,13 +45,31 @@ target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 
 # The browser runtime's parts: starting the browser and talking to it.
 add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/WebSocketClient.cpp runtime/CdpConnection.cpp
-  runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp)
-target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32 version ole32)
+  runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
+  runtime/ScreencastView.cpp)
+target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32 shlwapi version ole32 gdiplus)
 
 # Our "WebView2Loader.dll": the runtime behind the loader's entry points.
 add_library(WebView2Loader SHARED runtime/Loader.cpp)
 set_target_properties(WebView2Loader PROPERTIES PREFIX "" OUTPUT_NAME WebView2Loader)
 target_link_libraries(WebView2Loader PRIVATE mdruntime)
+
+# The demo web app: its files beside the programs, a server for them, and the sample
+# extensions in the folder the shell installs from.
+add_library(mddemo STATIC tools/LocalHttpServer.cpp)
+target_include_directories(mddemo PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(mddemo PUBLIC mdcommon ws2_32)
+file(GLOB_RECURSE MD_DEMO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/* ${CMAKE_SOURCE_DIR}/tools/extensions/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/demo/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/tools/demo ${CMAKE_BINARY_DIR}/demo
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/tools/extensions ${CMAKE_BINARY_DIR}/Extensions
+  COMMAND ${CMAKE_COMMAND} -E remove -f ${CMAKE_BINARY_DIR}/Extensions/README.md
+  DEPENDS ${MD_DEMO_FILES})
+add_custom_target(demo_files DEPENDS ${CMAKE_BINARY_DIR}/demo/index.html)
+add_executable(demo_server tools/demo_server.cpp ${MD_MANIFEST_RC})
+target_link_options(demo_server PRIVATE -municode)
+target_link_libraries(demo_server PRIVATE mddemo)
+add_dependencies(demo_server demo_files)
 
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC

@@ -81,6 +81,7 @@ md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LI
 set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 
 md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
-  tests/runtime/LocalHttpServer.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mdruntime mdbrowser ws2_32
-  HELPERS WebView2Loader)
+  tests/runtime/DemoAppEndToEndTest.cpp
+  tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
+  LIBS mdruntime mdbrowser mddemo
+  HELPERS WebView2Loader demo_files)

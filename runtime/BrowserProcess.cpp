@@ -1,4 +1,5 @@
 #include "BrowserProcess.h"
+#include <winsock2.h>
 
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
@@ -141,6 +142,38 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
     }
     Terminate();
     return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+}
+
+namespace {
+
+bool PortAnswers(unsigned short port) {
+    SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool answered = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::closesocket(s);
+    return answered;
+}
+
+} // namespace
+
+bool TBrowserProcess::WaitForExit(DWORD timeoutMs) {
+    if (!FProcess)
+        return true;
+    if (!RunningUnderWine())
+        return ::WaitForSingleObject(FProcess, timeoutMs) == WAIT_OBJECT_0;
+    // A Linux child's handle cannot be waited on under Wine: its endpoint going quiet tells.
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (FEndpoint.Port && PortAnswers(FEndpoint.Port)) {
+        if (::GetTickCount64() >= end)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
 }
 
 void TBrowserProcess::Terminate() {

@@ -45,6 +45,8 @@ public:
     // The id of the process that was started.
     UINT32 ProcessId() const { return FProcessId; }
     void Terminate();
+    // True once the browser has ended (bounded wait).
+    bool WaitForExit(DWORD timeoutMs);
 
 private:
     HANDLE FProcess = nullptr;

@@ -1,6 +1,7 @@
 #include "RuntimeObjects.h"
 
 #include "Dispatcher.h"
+#include "RuntimeProfile.h"
 #include "RuntimeWebView.h"
 
 #include "common/CommandLineRules.h"
@@ -37,10 +38,14 @@ std::wstring DefaultDataFolder() {
 } // namespace
 
 TBrowserSession::~TBrowserSession() {
-    if (Cdp.IsOpen())
+    // A browser asked to close writes its profile and lets go of it; the next browser on the
+    // same profile would otherwise find it still locked.
+    const bool asked = Cdp.IsOpen();
+    if (asked)
         Cdp.Send("Browser.close", nlohmann::json::object(), "", {});
     Cdp.Close();
-    Process.Terminate();
+    if (!asked || !Process.WaitForExit(5000))
+        Process.Terminate();
 }
 
 HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
@@ -119,13 +124,15 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
     auto session = std::make_shared<TBrowserSession>();
     std::thread([session, launch, keep] {
         const HRESULT started = session->Process.Start(launch, 30000);
-        PostToCreator([session, keep, started] {
+        PostToCreator([session, keep, started, launch] {
             if (FAILED(started))
                 return void(keep->Invoke(started, nullptr));
             if (!session->Cdp.Open(session->Process.Endpoint().Port, session->Process.Endpoint().BrowserPath,
                                    10000))
                 return void(keep->Invoke(HRESULT_FROM_WIN32(ERROR_CONNECTION_REFUSED), nullptr));
             session->ProcessId = session->Process.ProcessId();
+            session->UserDataFolder = launch.UserDataFolder;
+            session->ExtensionsEnabled = launch.ExtensionsEnabled;
             std::weak_ptr<TBrowserSession> weak = session;
             session->Cdp.OnEvent = [weak](const std::string& sessionId, const std::string& method,
                                           const nlohmann::json& params) {
@@ -139,14 +146,17 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                     for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views))
                         view->BrowserLost();
             };
-            session->Cdp.Send("Browser.getVersion", nlohmann::json::object(), "",
-                              [session, keep](const nlohmann::json& version, const nlohmann::json* error) {
-                                  if (error)
-                                      return void(keep->Invoke(E_FAIL, nullptr));
-                                  session->Version = FromUtf8(version.value("product", std::string()));
-                                  auto environment = MakeComObject<TRuntimeEnvironment>(session);
-                                  keep->Invoke(S_OK, environment.get());
-                              });
+            RestoreExtensions(session, [session, keep] {
+                session->Cdp.Send(
+                    "Browser.getVersion", nlohmann::json::object(), "",
+                    [session, keep](const nlohmann::json& version, const nlohmann::json* error) {
+                        if (error)
+                            return void(keep->Invoke(E_FAIL, nullptr));
+                        session->Version = FromUtf8(version.value("product", std::string()));
+                        auto environment = MakeComObject<TRuntimeEnvironment>(session);
+                        keep->Invoke(S_OK, environment.get());
+                    });
+            });
         });
     }).detach();
     return S_OK;

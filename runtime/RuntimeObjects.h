@@ -20,6 +20,9 @@ struct TBrowserSession {
     TCdpConnection Cdp;
     std::wstring Version;
     UINT32 ProcessId = 0;
+    std::wstring UserDataFolder;
+    bool ExtensionsEnabled = false;
+    int ColorScheme = 0; // COREWEBVIEW2_PREFERRED_COLOR_SCHEME
     std::vector<TRuntimeWebView*> Views;
     ~TBrowserSession();
 };

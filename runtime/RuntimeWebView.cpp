@@ -2,6 +2,7 @@
 
 #include "Dispatcher.h"
 #include "NetErrorStatus.h"
+#include "RuntimeProfile.h"
 #include "WebSocketFrames.h"
 
 #include "common/Utf.h"
@@ -89,30 +90,6 @@ std::wstring ScriptResultJson(const nlohmann::json& result) {
     return L"null";
 }
 
-LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_ERASEBKGND) {
-        RECT r{};
-        ::GetClientRect(window, &r);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        return 1;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND CreateViewWindow(HWND parent) {
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = ViewProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"MdRuntimeView";
-        return ::RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    return ::CreateWindowExW(0, L"MdRuntimeView", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                             parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-}
-
 } // namespace
 
 // ---- web view ----
@@ -134,7 +111,8 @@ TRuntimeWebView::~TRuntimeWebView() {
 }
 
 bool TRuntimeWebView::Answers(REFIID iid) {
-    return iid == ICoreWebView2::kIid || iid == ICoreWebView2_2::kIid || iid == ICoreWebView2_4::kIid;
+    return iid == ICoreWebView2::kIid || iid == ICoreWebView2_2::kIid || iid == ICoreWebView2_4::kIid ||
+           iid == ICoreWebView2_7::kIid || iid == ICoreWebView2_13::kIid;
 }
 
 void TRuntimeWebView::Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply) {
@@ -249,6 +227,10 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
     } else if (method == "Page.navigatedWithinDocument") {
         FSource = FromUtf8(params.value("url", std::string()));
         SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
+    } else if (method == "Page.screencastFrame") {
+        Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+        if (FView)
+            FView->ShowFrame(params.value("data", std::string()));
     } else if (method == "Inspector.targetCrashed") {
         ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>().get());
     }
@@ -394,6 +376,68 @@ void TRuntimeWebView::ApplyMetrics(int width, int height, double zoom) {
                                                 {"mobile", false}});
 }
 
+void TRuntimeWebView::AttachView(TScreencastView* view) {
+    FView = view;
+    if (!view)
+        FScreencasting = false;
+}
+
+void TRuntimeWebView::SetScreencast(bool on) {
+    if (FClosed || !FView || on == FScreencasting)
+        return;
+    FScreencasting = on;
+    if (on)
+        Send("Page.startScreencast", {{"format", "jpeg"}, {"quality", 85}, {"everyNthFrame", 1}});
+    else
+        Send("Page.stopScreencast", nlohmann::json::object());
+}
+
+void TRuntimeWebView::ApplyColorScheme() {
+    static const char* const schemes[] = {"", "light", "dark"};
+    const int scheme = FSession->ColorScheme;
+    Send("Emulation.setEmulatedMedia", {{"features",
+                                         {{{"name", "prefers-color-scheme"},
+                                           {"value", schemes[scheme >= 0 && scheme <= 2 ? scheme : 0]}}}}});
+}
+
+HRESULT TRuntimeWebView::get_Profile(ICoreWebView2Profile** value) {
+    if (!value)
+        return E_POINTER;
+    auto profile = MakeComObject<TRuntimeProfile>(FSession);
+    *value = profile.get();
+    profile->AddRef();
+    return S_OK;
+}
+
+HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSettings*,
+                                    ICoreWebView2PrintToPdfCompletedHandler* handler) {
+    if (!resultFilePath || !*resultFilePath)
+        return E_INVALIDARG;
+    const std::wstring file = resultFilePath;
+    TComPtr<ICoreWebView2PrintToPdfCompletedHandler> keep(handler);
+    Send("Page.printToPDF", {{"printBackground", true}},
+         [file, keep](const nlohmann::json& result, const nlohmann::json* error) {
+             bool written = false;
+             if (!error)
+                 if (const auto bytes = ws::Base64Decode(result.value("data", std::string()))) {
+                     HANDLE out = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr);
+                     if (out != INVALID_HANDLE_VALUE) {
+                         DWORD done = 0;
+                         written = ::WriteFile(out, bytes->data(), static_cast<DWORD>(bytes->size()), &done,
+                                               nullptr) &&
+                                   done == bytes->size();
+                         ::CloseHandle(out);
+                         if (!written)
+                             ::DeleteFileW(file.c_str());
+                     }
+                 }
+             if (keep)
+                 keep->Invoke(error ? E_FAIL : S_OK, written ? TRUE : FALSE);
+         });
+    return S_OK;
+}
+
 void TRuntimeWebView::CloseTarget() {
     if (FClosed)
         return;
@@ -405,11 +449,23 @@ void TRuntimeWebView::CloseTarget() {
 // ---- controller ----
 
 TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND parent)
-    : FWebView(std::move(webView)), FParent(parent), FWindow(CreateViewWindow(parent)) {}
+    : FWebView(std::move(webView)), FParent(parent), FView(std::make_unique<TScreencastView>(parent)) {
+    FView->SendInput = [this](const std::string& method, nlohmann::json params) {
+        if (FWebView)
+            FWebView->SendInput(method, std::move(params));
+    };
+    FView->OnFocusChanged = [this](bool focused) {
+        TComPtr<ICoreWebView2Controller> self(this);
+        (focused ? GotFocus : LostFocus)
+            .Raise(static_cast<ICoreWebView2Controller*>(this), static_cast<IUnknown*>(nullptr));
+    };
+    FWebView->AttachView(FView.get());
+    FWebView->SetScreencast(true);
+}
 
 TRuntimeController::~TRuntimeController() {
-    if (FWindow && ::IsWindow(FWindow))
-        ::DestroyWindow(FWindow);
+    if (FWebView)
+        FWebView->AttachView(nullptr);
 }
 
 HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
@@ -421,8 +477,10 @@ HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
 
 HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
     FVisible = visible ? TRUE : FALSE;
-    if (FWindow)
-        ::ShowWindow(FWindow, FVisible ? SW_SHOWNA : SW_HIDE);
+    if (FView)
+        ::ShowWindow(FView->Handle(), FVisible ? SW_SHOWNA : SW_HIDE);
+    if (FWebView)
+        FWebView->SetScreencast(FVisible != FALSE);
     return S_OK;
 }
 
@@ -435,9 +493,9 @@ HRESULT TRuntimeController::get_Bounds(RECT* bounds) {
 
 HRESULT TRuntimeController::put_Bounds(RECT bounds) {
     FBounds = bounds;
-    if (FWindow)
-        ::MoveWindow(FWindow, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                     TRUE);
+    if (FView)
+        ::MoveWindow(FView->Handle(), bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, TRUE);
     if (FWebView)
         FWebView->ApplyMetrics(bounds.right - bounds.left, bounds.bottom - bounds.top, FZoom);
     return S_OK;
@@ -455,6 +513,8 @@ HRESULT TRuntimeController::put_ZoomFactor(double zoom) {
         return E_INVALIDARG;
     const bool changed = zoom != FZoom;
     FZoom = zoom;
+    if (FView)
+        FView->SetZoom(zoom);
     if (FWebView)
         FWebView->ApplyMetrics(FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, FZoom);
     if (changed) {
@@ -468,8 +528,8 @@ HRESULT TRuntimeController::put_ZoomFactor(double zoom) {
 }
 
 HRESULT TRuntimeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) {
-    if (FWindow)
-        ::SetFocus(FWindow);
+    if (FView)
+        ::SetFocus(FView->Handle());
     return S_OK;
 }
 
@@ -482,12 +542,11 @@ HRESULT TRuntimeController::get_ParentWindow(HWND* parent) {
 
 HRESULT TRuntimeController::Close() {
     if (FWebView) {
+        FWebView->AttachView(nullptr);
         FWebView->CloseTarget();
         FWebView.reset();
     }
-    if (FWindow && ::IsWindow(FWindow))
-        ::DestroyWindow(FWindow);
-    FWindow = nullptr;
+    FView.reset();
     return S_OK;
 }
 

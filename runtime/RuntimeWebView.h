@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RuntimeObjects.h"
+#include "ScreencastView.h"
 
 namespace rt {
 
@@ -72,6 +73,9 @@ public:
     CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parametersAsJson,
                                ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE OpenDevToolsWindow() override;
+    HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSettings* printSettings,
+                                         ICoreWebView2PrintToPdfCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** value) override;
 
     MD_RT_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
     MD_RT_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
@@ -98,6 +102,11 @@ public:
     void ApplyMetrics(int width, int height, double zoom);
     void CloseTarget();
     const std::string& SessionId() const { return FSessionId; }
+    // The window that shows this page; frames flow while it is attached and visible.
+    void AttachView(TScreencastView* view);
+    void SetScreencast(bool on);
+    void SendInput(const std::string& method, nlohmann::json params) { Send(method, std::move(params)); }
+    void ApplyColorScheme();
 
 protected:
     bool Answers(REFIID iid) override;
@@ -118,6 +127,8 @@ private:
     std::string FExpectedLoader;
     std::vector<std::string> FLoadedLoaders;
     bool FClosed = false;
+    TScreencastView* FView = nullptr;
+    bool FScreencasting = false;
 };
 
 class TRuntimeController : public browser::TComObject<browser::TStubController> {
@@ -145,7 +156,7 @@ public:
 private:
     browser::TComPtr<TRuntimeWebView> FWebView;
     HWND FParent;
-    HWND FWindow = nullptr;
+    std::unique_ptr<TScreencastView> FView;
     RECT FBounds{};
     BOOL FVisible = TRUE;
     double FZoom = 1.0;

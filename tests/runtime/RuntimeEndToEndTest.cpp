@@ -61,7 +61,7 @@ protected:
     }
 
     testsupport::ScratchFolder Profile;
-    testsupport::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}}}};
+    demo::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}}}};
     std::unique_ptr<ui::TForm> Form;
     TCustomEdgeBrowser* Browser = nullptr;
     std::vector<int> Statuses;
@@ -106,7 +106,7 @@ TEST_F(RuntimeEndToEnd, ABrowserIsCreatedNavigatesRunsScriptsAndCaptures) {
 
 TEST_F(RuntimeEndToEnd, NetworkFailuresCarryTheirStatus) {
     ASSERT_EQ(Create(), S_OK);
-    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(testsupport::ClosedPort()) + L"/";
+    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(demo::ClosedPort()) + L"/";
     EXPECT_EQ(NavigateAndWait(closed), 1000 + COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT);
     EXPECT_EQ(NavigateAndWait(L"http://melodeck-test.invalid/"),
               1000 + COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED);

@@ -1,8 +1,14 @@
 #include "LocalHttpServer.h"
 
+#include "common/Vex.Windows.h"
+
 #include <ws2tcpip.h>
 
-namespace testsupport {
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace demo {
 namespace {
 
 struct WinsockSession {
@@ -18,23 +24,65 @@ SOCKET BindLoopback(unsigned short& port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    address.sin_port = htons(port);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::closesocket(s);
+        return INVALID_SOCKET;
+    }
     int length = sizeof address;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
     return s;
 }
 
+std::string ContentTypeFor(const std::wstring& file) {
+    static const std::map<std::wstring, std::string> types = {
+        {L".html", "text/html; charset=utf-8"},
+        {L".js", "text/javascript; charset=utf-8"},
+        {L".css", "text/css; charset=utf-8"},
+        {L".json", "application/json"},
+        {L".png", "image/png"},
+        {L".svg", "image/svg+xml"},
+        {L".wav", "audio/wav"},
+    };
+    const auto dot = file.rfind(L'.');
+    const auto it = dot == std::wstring::npos ? types.end() : types.find(file.substr(dot));
+    return it != types.end() ? it->second : "application/octet-stream";
+}
+
+bool ReadWhole(const std::wstring& file, std::string& body) {
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    body = text.str();
+    return true;
+}
+
 } // namespace
 
-TLocalHttpServer::TLocalHttpServer(std::map<std::string, THttpPage> pages) : FPages(std::move(pages)) {
+TLocalHttpServer::TLocalHttpServer(std::map<std::string, THttpPage> pages, unsigned short port)
+    : FPages(std::move(pages)) {
+    Start(port);
+}
+
+TLocalHttpServer::TLocalHttpServer(std::wstring folder, unsigned short port) : FFolder(std::move(folder)) {
+    Start(port);
+}
+
+void TLocalHttpServer::Start(unsigned short port) {
+    FPort = port;
     FListener = BindLoopback(FPort);
+    if (FListener == INVALID_SOCKET)
+        return;
     ::listen(FListener, 16);
     FThread = std::thread([this] { Serve(); });
 }
 
 TLocalHttpServer::~TLocalHttpServer() {
+    if (FListener == INVALID_SOCKET)
+        return;
     FStopping = true;
     // Closing the socket does not wake a blocked accept everywhere (Wine): a last client does.
     SOCKET wake = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -58,6 +106,29 @@ TLocalHttpServer::~TLocalHttpServer() {
 
 std::wstring TLocalHttpServer::Url(const std::string& path) const {
     return L"http://127.0.0.1:" + std::to_wstring(FPort) + std::wstring(path.begin(), path.end());
+}
+
+THttpPage TLocalHttpServer::PageFor(const std::string& path) const {
+    const THttpPage missing{404, "text/plain", "not found"};
+    if (const auto it = FPages.find(path); it != FPages.end())
+        return it->second;
+    // Only plain names below the folder: no parent steps, no drive or stream syntax.
+    if (FFolder.empty() || path.empty() || path[0] != '/' || path.find("..") != std::string::npos ||
+        path.find_first_of(":\\%") != std::string::npos)
+        return missing;
+    std::wstring file = FFolder;
+    for (char c : path)
+        file += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    THttpPage page;
+    const auto lastSlash = path.rfind('/');
+    const bool looksLikeFile = path.find('.', lastSlash) != std::string::npos;
+    if (looksLikeFile && ReadWhole(file, page.Body)) {
+        page.ContentType = ContentTypeFor(file);
+        return page;
+    }
+    if (!looksLikeFile && ReadWhole(FFolder + L"\\index.html", page.Body))
+        return page;
+    return missing;
 }
 
 void TLocalHttpServer::Serve() {
@@ -105,12 +176,11 @@ void TLocalHttpServer::Answer(SOCKET client) {
     std::string path = first == std::string::npos ? "/" : request.substr(first + 1, second - first - 1);
     if (const auto query = path.find('?'); query != std::string::npos)
         path.resize(query);
-    const auto it = FPages.find(path);
-    const THttpPage page = it != FPages.end() ? it->second : THttpPage{404, "text/plain", "not found"};
-    const std::string response = "HTTP/1.1 " + std::to_string(page.Status) +
-                                 " OK\r\nContent-Type: " + page.ContentType +
-                                 "\r\nContent-Length: " + std::to_string(page.Body.size()) +
-                                 "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + page.Body;
+    const THttpPage page = PageFor(path);
+    const std::string response =
+        "HTTP/1.1 " + std::to_string(page.Status) + (page.Status == 200 ? " OK" : " Not Found") +
+        "\r\nContent-Type: " + page.ContentType + "\r\nContent-Length: " + std::to_string(page.Body.size()) +
+        "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + page.Body;
     ::send(client, response.data(), static_cast<int>(response.size()), 0);
     ::shutdown(client, SD_SEND);
 }
@@ -122,4 +192,10 @@ unsigned short ClosedPort() {
     return port;
 }
 
-} // namespace testsupport
+std::wstring DemoAppFolder() {
+    std::wstring path = vex::RunningExecutablePath();
+    path.resize(path.rfind(L'\\') + 1);
+    return path + L"demo";
+}
+
+} // namespace demo

@@ -1,0 +1,48 @@
+#pragma once
+// The child window that shows a page: it paints the browser's latest screencast frame and
+// turns the mouse, wheel and keyboard input it receives into DevTools input events.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+class TScreencastView {
+public:
+    using TSendInput = std::function<void(const std::string& method, nlohmann::json params)>;
+
+    explicit TScreencastView(HWND parent);
+    ~TScreencastView();
+    TScreencastView(const TScreencastView&) = delete;
+    TScreencastView& operator=(const TScreencastView&) = delete;
+
+    HWND Handle() const { return FWindow; }
+    // A frame as the browser encodes it (JPEG or PNG); false when it cannot be decoded.
+    bool ShowFrame(const std::string& encoded);
+    bool HasFrame() const { return FFrame != nullptr; }
+    // Page pixels per window pixel, for input coordinates.
+    void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
+
+    TSendInput SendInput;
+    std::function<void(bool focused)> OnFocusChanged;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void Mouse(const char* type, LPARAM position, const char* button, int clickCount);
+    void Wheel(WPARAM wParam, LPARAM lParam, bool horizontal);
+    void Key(const char* type, WPARAM wParam, LPARAM lParam);
+    int Modifiers() const;
+
+    HWND FWindow = nullptr;
+    HBITMAP FFrame = nullptr;
+    SIZE FFrameSize{};
+    double FZoom = 1.0;
+    int FButtons = 0; // the DevTools button mask of the buttons held
+};
+
+} // namespace rt

@@ -1,0 +1,197 @@
+// The runtime with a real browser on the demo web app: display, input, media state,
+// extensions, printing and process failure.
+#include "browser/Edge2.h"
+#include "runtime/BrowserProcess.h"
+#include "LocalHttpServer.h"
+#include "../common/TestSupport.h"
+#include "../ui/UiTestSupport.h"
+
+#include "ui/Forms.h"
+#include "ui/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace browser;
+using uitest::PumpUntil;
+
+namespace {
+
+const wchar_t kExtensionId[] = L"gcjmelidkbjnppgpeebadldbjheiboah";
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH]{};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+class DemoApp : public testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override { Form.reset(); }
+
+    void Open() {
+        Form = std::make_unique<ui::TForm>(nullptr);
+        Form->SetCaption(L"Demo app");
+        Form->SetClientSize(800, 500);
+        Browser = new TCustomEdgeBrowser(Form.get());
+        Browser->SetAlign(ui::TAlign::alClient);
+        Browser->SetParent(Form.get());
+        Browser->UserDataFolder = Profile.Path();
+        Browser->AreBrowserExtensionsEnabled = true;
+        Browser->OnNavigationCompleted = [this](TCustomEdgeBrowser*, bool,
+                                                COREWEBVIEW2_WEB_ERROR_STATUS status) {
+            Statuses.push_back(status);
+        };
+        Form->Show();
+        HRESULT result = E_PENDING;
+        Browser->OnCreateWebViewCompleted = [&](TCustomEdgeBrowser*, HRESULT hr) { result = hr; };
+        Browser->CreateWebView();
+        PumpUntil([&] { return result != E_PENDING; }, 60000);
+        ASSERT_EQ(result, S_OK);
+    }
+    int NavigateAndWait(const std::wstring& uri) {
+        const std::size_t before = Statuses.size();
+        Browser->Navigate(uri);
+        PumpUntil([&] { return Statuses.size() > before; }, 30000);
+        return Statuses.size() > before ? Statuses.back() : -1;
+    }
+    std::wstring Script(const std::wstring& code) {
+        std::wstring json;
+        bool done = false;
+        Browser->OnExecuteScript = [&](TCustomEdgeBrowser*, HRESULT, const std::wstring& result) {
+            json = result;
+            done = true;
+        };
+        Browser->ExecuteScript(code);
+        PumpUntil([&] { return done; }, 10000);
+        return json;
+    }
+    bool ScriptBecomes(const std::wstring& code, const std::wstring& json) {
+        return PumpUntil([&] { return Script(code) == json; }, 10000);
+    }
+    HWND PageWindow() const { return ::FindWindowExW(Browser->Handle(), nullptr, L"MdRuntimeView", nullptr); }
+    std::vector<std::wstring> Extensions() {
+        auto names = Browser->GetAllExtensions();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testsupport::ScratchFolder Profile;
+    demo::TLocalHttpServer Server{demo::DemoAppFolder()};
+    std::unique_ptr<ui::TForm> Form;
+    TCustomEdgeBrowser* Browser = nullptr;
+    std::vector<int> Statuses;
+};
+
+// The colour of a window pixel as drawn on the screen.
+COLORREF PixelAt(HWND window, int x, int y) {
+    HDC dc = ::GetDC(window);
+    const COLORREF colour = ::GetPixel(dc, x, y);
+    ::ReleaseDC(window, dc);
+    return colour;
+}
+
+// Frames are JPEG: a flat colour comes back within a few steps of itself.
+bool Near(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+
+} // namespace
+
+TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_EQ(Script(L"navigator.mediaSession.playbackState"), L"\"none\"");
+    const HWND page = PageWindow();
+    ASSERT_NE(page, nullptr);
+
+    // The page's dark background arrives as a screencast frame and is painted in the window.
+    const bool drawn = PumpUntil([&] { return Near(PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
+    EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
+    ASSERT_TRUE(drawn) << std::hex << PixelAt(page, 400, 420);
+
+    // A click on the window where the page has its play button starts the music.
+    const std::wstring box =
+        Script(L"(r => [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)])"
+               L"(document.getElementById('play-pause-button').getBoundingClientRect())");
+    int x = 0, y = 0;
+    ASSERT_EQ(swscanf(box.c_str(), L"[%d,%d]", &x, &y), 2) << box;
+    ::SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    ::SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+
+    // The shell's own script pauses it again; keys typed into the window reach the page.
+    Script(L"document.getElementById('play-pause-button').click()");
+    EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"paused\""));
+    Script(L"window.typed = ''; addEventListener('keydown', e => typed += e.key)");
+    ::SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+    ::SendMessageW(page, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_TRUE(ScriptBecomes(L"typed", L"\"Enter\""));
+}
+
+TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {
+    ASSERT_EQ(NavigateAndWait(Server.Url("/library")), 0);
+    EXPECT_EQ(Browser->DocumentTitle(), L"Your library - Demo Music");
+    ASSERT_EQ(NavigateAndWait(Server.Url("/explore")), 0);
+    EXPECT_EQ(Script(L"document.getElementById('view-title').textContent"), L"\"Explore\"");
+
+    bool printed = false, done = false;
+    Browser->OnPrintToPDFCompleted = [&](TCustomEdgeBrowser*, HRESULT, bool ok) {
+        printed = ok;
+        done = true;
+    };
+    const std::wstring pdf = Profile.File(L"page.pdf");
+    ASSERT_TRUE(Browser->PrintToPDF(pdf, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 20000));
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(testsupport::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST_F(DemoApp, ExtensionsAreAddedListedKeptAcrossStartsAndRemoved) {
+    EXPECT_EQ(Extensions(), std::vector<std::wstring>{});
+    Browser->AddExtension(ProgramFolder() + L"Extensions\\" + kExtensionId);
+    ASSERT_TRUE(
+        PumpUntil([&] { return Extensions() == std::vector<std::wstring>{L"Now Playing Badge"}; }, 20000));
+    EXPECT_EQ(Browser->GetAllExtensionIDs(), std::vector<std::wstring>{kExtensionId});
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_TRUE(ScriptBecomes(L"document.documentElement.dataset.nowPlayingBadge", L"\"on\""));
+
+    // A new browser on the same profile has it again.
+    Form.reset();
+    Open();
+    EXPECT_EQ(Extensions(), std::vector<std::wstring>{L"Now Playing Badge"});
+
+    Browser->RemoveExtensionById(kExtensionId);
+    EXPECT_TRUE(PumpUntil([&] { return Extensions().empty(); }, 20000));
+    Browser->AddExtension(Profile.File(L"no-such-extension")); // refused, nothing listed
+    Form.reset();
+    Open();
+    EXPECT_EQ(Extensions(), std::vector<std::wstring>{});
+}
+
+TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
+    bool failed = false;
+    Browser->OnProcessFailed = [&](TCustomEdgeBrowser*, COREWEBVIEW2_PROCESS_FAILED_KIND) { failed = true; };
+    const UINT32 pid = Browser->BrowserProcessID();
+    ASSERT_NE(pid, 0u);
+    if (rt::RunningUnderWine()) {
+        // A Linux browser under Wine is out of reach of process handles: the system's kill.
+        std::wstring line = L"pkill --signal KILL -f \"user-data-dir=" + rt::HostPath(Profile.Path()) + L"\"";
+        STARTUPINFOW startup{sizeof startup};
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\pkill", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     nullptr, &startup, &info));
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+    } else {
+        HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+        ASSERT_NE(process, nullptr);
+        ::TerminateProcess(process, 1);
+        ::CloseHandle(process);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return failed; }, 20000));
+}

@@ -1,0 +1,7 @@
+// Shows a small badge in the corner of the player page and marks the document as seen by us.
+document.documentElement.dataset.nowPlayingBadge = 'on';
+const badge = document.createElement('div');
+badge.textContent = '\u266B badge';
+badge.style.cssText = 'position:fixed;right:12px;bottom:84px;padding:4px 10px;border-radius:12px;' +
+  'background:#ff5470;color:#fff;font:12px system-ui,sans-serif;z-index:10';
+document.addEventListener('DOMContentLoaded', () => document.body.appendChild(badge));
