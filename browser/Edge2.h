@@ -152,7 +152,10 @@ public:
     void AddExtension(const std::wstring& extensionDirectoryPath);
     void RemoveExtensionByName(const std::wstring& name);
     void RemoveExtensionById(const std::wstring& id);
-    void DeleteAllExtensions();
+    // removed runs once every removal has completed (at once when there is no profile).
+    void DeleteAllExtensions(std::function<void()> removed = {});
+    // The runtime offers the profile's extension operations.
+    bool ExtensionsAvailable() const { return FCoreWebViewProfile7.get() != nullptr; }
     std::vector<std::wstring> GetAllExtensions();
     std::vector<std::wstring> GetAllExtensionIDs();
 
@@ -204,7 +207,7 @@ private:
     void RaiseCreateFailed(HRESULT code);
     bool GetSetting(HRESULT (STDMETHODCALLTYPE ICoreWebView2Settings::*getter)(BOOL*));
     void PutSetting(HRESULT (STDMETHODCALLTYPE ICoreWebView2Settings::*setter)(BOOL), bool value);
-    template <typename Fn> void ListExtensions(Fn&& onEach, bool* done);
+    template <typename Fn> void ListExtensions(Fn&& onEach, std::function<void()> finished);
     void HandleAcceleratorKey(ICoreWebView2AcceleratorKeyPressedEventArgs* args);
     void HandleMoveFocusRequested(ICoreWebView2MoveFocusRequestedEventArgs* args);
 

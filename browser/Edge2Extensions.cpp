@@ -5,12 +5,12 @@
 
 namespace browser {
 
-template <typename Fn> void TCustomEdgeBrowser::ListExtensions(Fn&& onEach, bool* done) {
+template <typename Fn> void TCustomEdgeBrowser::ListExtensions(Fn&& onEach, std::function<void()> finished) {
     // The completion may run after this control is gone from the caller's view; it keeps
     // what it needs by value.
     auto handler = Callback<ICoreWebView2ProfileGetBrowserExtensionsCompletedHandler>(
-        [onEach = std::forward<Fn>(onEach), done](HRESULT errorCode,
-                                                  ICoreWebView2BrowserExtensionList* list) mutable {
+        [onEach = std::forward<Fn>(onEach), finished](HRESULT errorCode,
+                                                      ICoreWebView2BrowserExtensionList* list) mutable {
             UINT count = 0;
             if (SUCCEEDED(errorCode) && list && SUCCEEDED(list->get_Count(&count))) {
                 for (UINT i = 0; i < count; ++i) {
@@ -21,12 +21,12 @@ template <typename Fn> void TCustomEdgeBrowser::ListExtensions(Fn&& onEach, bool
                         break;
                 }
             }
-            if (done)
-                *done = true;
+            if (finished)
+                finished();
             return S_OK;
         });
-    if (FAILED(FCoreWebViewProfile7->GetBrowserExtensions(handler.get())) && done)
-        *done = true;
+    if (FAILED(FCoreWebViewProfile7->GetBrowserExtensions(handler.get())) && finished)
+        finished();
 }
 
 namespace {
@@ -58,7 +58,7 @@ void TCustomEdgeBrowser::RemoveExtensionByName(const std::wstring& name) {
             extension->Remove(nullptr);
             return false;
         },
-        nullptr);
+        {});
 }
 
 void TCustomEdgeBrowser::RemoveExtensionById(const std::wstring& id) {
@@ -71,18 +71,38 @@ void TCustomEdgeBrowser::RemoveExtensionById(const std::wstring& id) {
             extension->Remove(nullptr);
             return false;
         },
-        nullptr);
+        {});
 }
 
-void TCustomEdgeBrowser::DeleteAllExtensions() {
-    if (!FCoreWebViewProfile7)
+void TCustomEdgeBrowser::DeleteAllExtensions(std::function<void()> removed) {
+    if (!FCoreWebViewProfile7) {
+        if (removed)
+            removed();
         return;
+    }
+    // Removals still out, plus the listing itself; the last one to finish reports.
+    struct TPending {
+        int Count = 1;
+        std::function<void()> Removed;
+        void Finish() {
+            if (--Count == 0 && Removed)
+                Removed();
+        }
+    };
+    auto pending = std::make_shared<TPending>();
+    pending->Removed = std::move(removed);
     ListExtensions(
-        [](ICoreWebView2BrowserExtension* extension) {
-            extension->Remove(nullptr);
+        [pending](ICoreWebView2BrowserExtension* extension) {
+            ++pending->Count;
+            auto done = Callback<ICoreWebView2BrowserExtensionRemoveCompletedHandler>([pending](HRESULT) {
+                pending->Finish();
+                return S_OK;
+            });
+            if (FAILED(extension->Remove(done.get())))
+                pending->Finish();
             return true;
         },
-        nullptr);
+        [pending] { pending->Finish(); });
 }
 
 std::vector<std::wstring> TCustomEdgeBrowser::GetAllExtensions() {
@@ -96,7 +116,7 @@ std::vector<std::wstring> TCustomEdgeBrowser::GetAllExtensions() {
             names->push_back(ExtensionText(extension, false));
             return true;
         },
-        done.get());
+        [done] { *done = true; });
     WaitForFlag(*done, -1);
     return *names;
 }
@@ -111,7 +131,7 @@ std::vector<std::wstring> TCustomEdgeBrowser::GetAllExtensionIDs() {
             ids->push_back(ExtensionText(extension, true));
             return true;
         },
-        done.get());
+        [done] { *done = true; });
     WaitForFlag(*done, -1);
     return *ids;
 }

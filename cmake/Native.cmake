@@ -26,7 +26,7 @@ add_executable(core_tests
   tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp
   tests/core/WebSocketFramesTest.cpp
-  tests/core/NetErrorStatusTest.cpp
+  tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)

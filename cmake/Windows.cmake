@@ -71,6 +71,18 @@ target_link_options(demo_server PRIVATE -municode)
 target_link_libraries(demo_server PRIVATE mddemo)
 add_dependencies(demo_server demo_files)
 
+# Melodeck, the shell: its window and parts in a library the tests use too.
+set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")
+add_library(mdshell STATIC
+  shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
+  shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp)
+target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}")
+target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui wininet dwmapi)
+add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
+target_link_options(Melodeck PRIVATE -municode)
+target_link_libraries(Melodeck PRIVATE mdshell)
+add_dependencies(Melodeck WebView2Loader demo_files)
+
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC
   uninstaller/InstallerShared.cpp uninstaller/InstallerConfig.cpp uninstaller/Removal.cpp

@@ -27,7 +27,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)

@@ -181,7 +181,8 @@ TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
     if (rt::RunningUnderWine()) {
         // A Linux browser under Wine is out of reach of process handles: the system's kill.
         std::wstring line = L"pkill --signal KILL -f \"user-data-dir=" + rt::HostPath(Profile.Path()) + L"\"";
-        STARTUPINFOW startup{sizeof startup};
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
         ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\pkill", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                      nullptr, &startup, &info));

@@ -1,0 +1,37 @@
+#pragma once
+// What the main window needs from its surroundings: addresses, folders, the online query.
+// The program fills it from the machine; tests fill it with their own.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "update/Vex.Version.h"
+
+namespace melodeck {
+
+inline constexpr wchar_t kAppId[] = L"com.vantrelsoft.melodeck";
+inline constexpr wchar_t kAppTitle[] = L"Melodeck";
+
+const vex::TVersion& AppVersion();          // 1.2.1.0
+const vex::TVersion& ExtensionSetVersion(); // 1.1.1.0
+
+struct TShellOptions {
+    bool DebugMode = false;
+    std::wstring HomeURL; // "https://.../" (or loopback http for the demo)
+    std::wstring FeedbackURL;
+    std::wstring WebsiteURL;
+    std::wstring AppData;   // data folder, trailing backslash
+    std::wstring AppFolder; // the program's folder, trailing backslash
+    std::function<bool()> IsOnline;
+    // Called as soon as the main window's handle exists, before the browser starts.
+    std::function<void(HWND)> WindowCreated;
+};
+
+// The build's addresses (MELODECK_HOME_URL may point the home address at a local server),
+// the roaming data folder, and the system's connected-state query.
+TShellOptions MachineShellOptions(bool debugMode);
+
+bool SystemReportsOnline();
+
+} // namespace melodeck

@@ -1,0 +1,32 @@
+#pragma once
+// The shell's decisions that need no window: the error pane's status names, which stored or
+// configured addresses it accepts, and the extension folder synchronisation plan.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace melodeck {
+
+// The name the error pane shows for a web error status; empty for 0 and 9, which show the page.
+std::wstring ErrorStatusName(int webErrorStatus);
+bool ShowsPage(int webErrorStatus);
+
+// A home address the shell may be pointed at: "https://host/..." ending in "/", or plain
+// http on the loopback interface (the local demo and tests).
+bool AcceptableHomeUrl(std::wstring_view url);
+
+// The last location is resumed only under the home address (exact, case-sensitive prefix).
+bool StartsWithHome(std::wstring_view url, std::wstring_view home);
+
+struct TExtensionSyncPlan {
+    std::vector<std::wstring> Install; // folder names, in folder order
+    std::vector<std::wstring> Remove;  // identifiers, in list order
+    std::vector<std::wstring> Known;   // the new list
+    bool Changed = false;
+};
+
+// known: the names installed before; folders: the extension folder's subfolder names.
+TExtensionSyncPlan PlanExtensionSync(const std::vector<std::wstring>& known,
+                                     const std::vector<std::wstring>& folders);
+
+} // namespace melodeck

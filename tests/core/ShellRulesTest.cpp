@@ -1,0 +1,89 @@
+#include "shell/ShellRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace melodeck;
+
+TEST(ErrorStatusNames, EveryStatusHasItsTextAndOnlyZeroAndNineShowThePage) {
+    const struct {
+        int Status;
+        const wchar_t* Name;
+    } cases[] = {
+        {0, L""},
+        {1, L"CERTIFICATE_COMMON_NAME_IS_INCORRECT"},
+        {5, L"CERTIFICATE_IS_INVALID"},
+        {7, L"TIMEOUT"},
+        {9, L""},
+        {12, L"CANNOT_CONNECT"},
+        {13, L"HOST_NAME_NOT_RESOLVED"},
+        {18, L"VALID_PROXY_AUTHENTICATION_REQUIRED"},
+        {19, L"An unknown error has occured"},
+        {-1, L"An unknown error has occured"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorStatusName(c.Status), c.Name) << c.Status;
+        EXPECT_EQ(ShowsPage(c.Status), c.Status == 0 || c.Status == 9) << c.Status;
+    }
+}
+
+TEST(HomeAddress, HttpsAnywhereButPlainHttpOnlyOnLoopback) {
+    const struct {
+        const wchar_t* Url;
+        bool Accepted;
+    } cases[] = {
+        {L"https://music.example.com/", true},
+        {L"https://music.example.com/app/", true},
+        {L"https://music.example.com", false},
+        {L"http://127.0.0.1:8931/", true},
+        {L"http://localhost/", true},
+        {L"http://music.example.com/", false},
+        {L"http://127.0.0.1.evil.test/", false},
+        {L"http://127.0.0.1:80x/", false},
+        {L"https://user@evil.test/", false},
+        {L"file:///C:/", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AcceptableHomeUrl(c.Url), c.Accepted) << testing::PrintToString(std::wstring(c.Url));
+    EXPECT_TRUE(StartsWithHome(L"https://m.example/library", L"https://m.example/"));
+    EXPECT_FALSE(StartsWithHome(L"https://M.example/library", L"https://m.example/"));
+    EXPECT_FALSE(StartsWithHome(L"", L""));
+}
+
+TEST(ExtensionSyncPlan, InstallsNewFoldersRemovesGoneNamesAndReportsChange) {
+    using V = std::vector<std::wstring>;
+    {
+        SCOPED_TRACE("a new folder is installed and appended");
+        const auto plan = PlanExtensionSync({L"a"}, {L"a", L"abc"});
+        EXPECT_EQ(plan.Install, V{L"abc"});
+        EXPECT_EQ(plan.Remove, V{});
+        EXPECT_EQ(plan.Known, (V{L"a", L"abc"}));
+        EXPECT_TRUE(plan.Changed);
+    }
+    {
+        SCOPED_TRACE("a gone folder is removed by its name");
+        const auto plan = PlanExtensionSync({L"abc", L"b"}, {L"b"});
+        EXPECT_EQ(plan.Remove, V{L"abc"});
+        EXPECT_EQ(plan.Known, V{L"b"});
+        EXPECT_TRUE(plan.Changed);
+    }
+    {
+        SCOPED_TRACE("a rename in letter case only is a removal and an install");
+        const auto plan = PlanExtensionSync({L"abc"}, {L"ABC"});
+        EXPECT_EQ(plan.Install, V{L"ABC"});
+        EXPECT_EQ(plan.Remove, V{L"abc"});
+        EXPECT_EQ(plan.Known, V{L"ABC"});
+    }
+    {
+        SCOPED_TRACE("an empty line asks for one removal with an empty identifier");
+        const auto plan = PlanExtensionSync({L"", L"a"}, {L"a"});
+        EXPECT_EQ(plan.Remove, V{L""});
+        EXPECT_EQ(plan.Known, V{L"a"});
+    }
+    {
+        SCOPED_TRACE("nothing changed");
+        const auto plan = PlanExtensionSync({L"a", L"b"}, {L"b", L"a"});
+        EXPECT_FALSE(plan.Changed);
+        EXPECT_TRUE(plan.Install.empty() && plan.Remove.empty());
+    }
+}
