@@ -1,12 +1,49 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and runs them under Wine. Until the shell program exists this
-# runs a smoke check of the common library on the project's own Wine prefix.
+# Builds everything, serves the demo music web app on 127.0.0.1 and runs Melodeck on it under
+# Wine: on your own X display when there is one, else on a private Xvfb display. A screenshot
+# of the running program is written to build/win/screenshots/melodeck-demo.png.
+# Arguments go to Melodeck (for example -debug or -tray).
 set -euo pipefail
 . "$(dirname "$0")/build-env.sh"
 md_build_windows
+export MD_USE_OWN_DISPLAY="${DISPLAY:+1}"
 . "$md_root/scripts/session.sh"
 md_session_start
 cd "$MD_BUILD_DIR/win"
-"$md_root/cmake/wine-run.sh" ./test_child.exe params /Tray "C:\\Program Files\\Melodeck" -Debug
-"$md_root/cmake/wine-run.sh" ./common_tests.exe --gtest_brief=1 --gtest_filter='Registry*:ShellFolders*'
-echo "Smoke check passed."
+mkdir -p screenshots
+
+port="${MELODECK_DEMO_PORT:-8931}"
+"$md_root/cmake/wine-run.sh" ./demo_server.exe --port "$port" >demo-server.log 2>&1 &
+server=$!
+for _ in $(seq 1 200); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
+export MELODECK_HOME_URL="http://127.0.0.1:$port/"
+
+profile_pattern="Vantrel Software/Melodeck/Browser"
+stop_demo() {
+  kill "$server" 2>/dev/null || true
+  [ -n "${melodeck:-}" ] && kill "$melodeck" 2>/dev/null || true
+  # The browser is a Linux process that Wine's shutdown does not reach.
+  pkill -f "$profile_pattern" 2>/dev/null || true
+  md_session_stop
+}
+trap stop_demo EXIT
+
+"$md_root/cmake/wine-run.sh" ./Melodeck.exe "$@" >melodeck.log 2>&1 &
+melodeck=$!
+sleep "${MELODECK_SCREENSHOT_DELAY:-12}"
+import -window root screenshots/melodeck-demo.png 2>/dev/null || true
+echo "Melodeck runs on display $DISPLAY with the demo at $MELODECK_HOME_URL"
+echo "Screenshot: $MD_BUILD_DIR/win/screenshots/melodeck-demo.png"
+if [ -z "$MD_USE_OWN_DISPLAY" ]; then
+  if [ -t 0 ]; then
+    read -r -p "Press Enter to end the demo. " _
+  else
+    sleep "${MELODECK_DEMO_SECONDS:-60}"
+  fi
+else
+  echo "Close it with Exit in its tray menu."
+  wait "$melodeck" || true
+fi

@@ -26,7 +26,13 @@ ui::TFont FontOf(const ui::TFont& base, int size, ui::TColor color) {
     return font;
 }
 
+// Aligned controls stack by position: a new one is put past the end of its stack first, so
+// the stacks keep the order in which the controls are placed.
 template <typename T> T* Place(T* control, ui::TWinControl* parent, ui::TAlign align) {
+    if (align == ui::TAlign::alTop)
+        control->SetTop(1 << 20);
+    else if (align == ui::TAlign::alBottom)
+        control->SetTop(-(1 << 20));
     control->SetParent(parent);
     control->SetAlign(align);
     return control;
@@ -144,6 +150,8 @@ void TMainForm::BuildErrorPane() {
 
 void TMainForm::FormCreate() {
     BuildLayout();
+    if (FOptions.StartInTray)
+        EnterTrayAtStart();
     if (FOptions.WindowCreated)
         FOptions.WindowCreated(Handle());
     // Information message boxes of our dialog layer carry the information icon already.

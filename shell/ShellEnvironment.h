@@ -18,6 +18,9 @@ const vex::TVersion& ExtensionSetVersion(); // 1.1.1.0
 
 struct TShellOptions {
     bool DebugMode = false;
+    // Started in the notification area ("-tray"): known before the window exists, so a second
+    // start that arrives while the window is still being built restores it.
+    bool StartInTray = false;
     std::wstring HomeURL; // "https://.../" (or loopback http for the demo)
     std::wstring FeedbackURL;
     std::wstring WebsiteURL;

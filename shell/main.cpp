@@ -27,12 +27,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         }
 
         auto options = melodeck::MachineShellOptions(debugMode);
+        options.StartInTray = vex::HasParameter(L"tray");
         options.WindowCreated = [](HWND window) { vex::PublishMainWindow(window); };
+        application.ShowMainForm = !options.StartInTray;
         melodeck::TMainForm form(std::move(options));
-        if (vex::HasParameter(L"tray")) {
-            application.ShowMainForm = false;
-            form.EnterTrayAtStart();
-        }
         form.TrayIcon->SetVisible(true);
         application.Run();
     } catch (...) {

@@ -327,6 +327,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 child && child->HandleScroll(LOWORD(wParam)))
                 return 0;
         break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (TWinControl* child = item ? FromHandle(item->hwndItem) : nullptr; child && child->DrawItem(*item))
+            return TRUE;
+        break;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         // Labels, check boxes and buttons of the system take this control's colours.

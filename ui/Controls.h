@@ -151,6 +151,8 @@ protected:
     virtual bool HandleCommand(WORD /*code*/) { return false; }
     virtual bool HandleNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
     virtual bool HandleScroll(WORD /*code*/) { return false; }
+    // An owner-drawn child of the system's classes paints itself; false leaves it to the system.
+    virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
     // Paints the background, the control itself and its windowless children.
     virtual void PaintWindow(HDC dc, const RECT& area);
     void BoundsChanged() override;

@@ -140,14 +140,66 @@ void TButton::CreateParams(TCreateParams& params) {
     params.SystemClass = true;
     params.Caption = FCaption;
     params.ExStyle = 0;
-    params.Style = WS_CHILD | WS_CLIPSIBLINGS |
-                   (FStyle == TButtonStyle::bsCommandLink ? (Default ? BS_DEFCOMMANDLINK : BS_COMMANDLINK)
-                                                          : (Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    // Command links draw themselves in their parent's colours: the system's draws dark text
+    // whatever the background, which vanishes on a dark window.
+    params.Style =
+        WS_CHILD | WS_CLIPSIBLINGS |
+        (FStyle == TButtonStyle::bsCommandLink ? BS_OWNERDRAW : (Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
 }
 
 void TButton::HandleCreated() {
     if (!FNote.empty())
         ::SendMessageW(FHandle, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(FNote.c_str()));
+}
+
+bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (FStyle != TButtonStyle::bsCommandLink)
+        return false;
+    HDC dc = item.hDC;
+    const RECT r = item.rcItem;
+    const TColor back = ResolveColor(Parent() ? Parent()->EffectiveColor() : clBtnFace);
+    const TColor text = ResolveColor(FFont.Color);
+    const auto mix = [](TColor a, TColor b, int percentOfB) {
+        const auto channel = [&](int x, int y) { return (x * (100 - percentOfB) + y * percentOfB) / 100; };
+        return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+                   channel(GetBValue(a), GetBValue(b)));
+    };
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
+    HBRUSH fill = ::CreateSolidBrush(pressed ? mix(back, text, 18) : back);
+    ::FillRect(dc, &r, fill);
+    ::DeleteObject(fill);
+    ::SetBkMode(dc, TRANSPARENT);
+
+    TFont caption = FFont, note = FFont;
+    caption.Size = FFont.Size + 2;
+    note.Size = std::max(9, FFont.Size - 3);
+    // The arrow is drawn, not a glyph: not every font has one.
+    const int y = r.top + 6 + (caption.Size + 4) / 2, x = r.left + 12;
+    HPEN pen = ::CreatePen(PS_SOLID, 2, enabled ? RGB(0x4c, 0xa8, 0xff) : mix(back, text, 40));
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    const POINT shaft[] = {{x, y}, {x + 17, y}};
+    const POINT head[] = {{x + 10, y - 6}, {x + 17, y}, {x + 10, y + 6}};
+    ::Polyline(dc, shaft, 2);
+    ::Polyline(dc, head, 3);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    HGDIOBJ old = ::SelectObject(dc, caption.Handle());
+    RECT captionRect{r.left + 40, r.top + 4, r.right - 8, r.top + 6 + caption.Size + 6};
+    ::SetTextColor(dc, enabled ? text : mix(back, text, 50));
+    ::DrawTextW(dc, FCaption.c_str(), -1, &captionRect,
+                DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(dc, note.Handle());
+    RECT noteRect{r.left + 40, captionRect.bottom, r.right - 8, r.bottom - 2};
+    ::SetTextColor(dc, mix(back, text, enabled ? 65 : 40));
+    ::DrawTextW(dc, FNote.c_str(), -1, &noteRect, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = r;
+        ::InflateRect(&focus, -2, -2);
+        ::DrawFocusRect(dc, &focus);
+    }
+    return true;
 }
 
 void TButton::SetCaption(const std::wstring& caption) {
@@ -166,8 +218,10 @@ void TButton::SetStyle(TButtonStyle style) {
 
 void TButton::SetCommandLinkHint(const std::wstring& note) {
     FNote = note;
-    if (FHandle)
+    if (FHandle) {
         HandleCreated();
+        ::InvalidateRect(FHandle, nullptr, TRUE);
+    }
 }
 
 void TButton::Click() {

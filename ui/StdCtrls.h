@@ -82,6 +82,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
     bool HandleCommand(WORD code) override;
+    bool DrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
     std::wstring FCaption;

@@ -1,0 +1,184 @@
+// The main window with the real runtime on the demo web app: start, error pane, resume,
+// offline title, close and tray behaviour.
+#include "ShellTestSupport.h"
+
+#include "shell/Vex.Instances.h"
+#include "ui/Graphics.h"
+
+using shelltest::ShellFixture;
+using uitest::PumpUntil;
+
+namespace {
+
+class MainWindow : public ShellFixture {};
+
+std::vector<std::wstring> TrayCaptions(melodeck::TMainForm& form) {
+    std::vector<std::wstring> shown;
+    for (const auto* item : form.TrayMenu->Items())
+        if (item->Visible && !item->IsSeparator())
+            shown.push_back(item->Caption);
+    return shown;
+}
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithTheLogoThenTheHomePageFillsTheWindow) {
+    Start(false);
+    // Created: the logo shows, the browser waits above the visible client area.
+    EXPECT_TRUE(Form->StartupLogo->Visible());
+    EXPECT_LT(Form->Browser->Top(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Form->FirstLoadDone && !Form->IsNavigating; }, 60000));
+    EXPECT_FALSE(Form->StartupLogo->Visible());
+    EXPECT_FALSE(Form->ErrorPane->Visible());
+    EXPECT_EQ(Form->Browser->BoundsRect(), Form->ClientRect());
+    EXPECT_EQ(Form->Browser->LocationURL(), Server->Url("/"));
+    EXPECT_EQ(Form->Caption(), L"Melodeck");
+    EXPECT_EQ(Form->DebugPanel, nullptr);
+    EXPECT_FALSE(Form->Browser->DefaultContextMenusEnabled());
+    // The page is drawn in the window (its dark background, below the track list).
+    const HWND page = ::FindWindowExW(Form->Browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
+    ASSERT_NE(page, nullptr);
+    COLORREF seen = 0;
+    const bool drawn = PumpUntil(
+        [&] {
+            HDC dc = ::GetDC(page);
+            seen = ::GetPixel(dc, 600, Form->ClientHeight() - 150);
+            ::ReleaseDC(page, dc);
+            return GetRValue(seen) < 0x20 && GetGValue(seen) < 0x20 && GetBValue(seen) < 0x20;
+        },
+        20000);
+    EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"shell-main-window.png")));
+    EXPECT_TRUE(drawn) << std::hex << seen;
+}
+
+TEST_F(MainWindow, TheLastLocationIsResumedOnlyUnderTheHomeAddressAndOnline) {
+    const struct {
+        std::wstring Stored;
+        bool Online;
+        std::wstring Expected;
+        const wchar_t* Caption;
+    } cases[] = {
+        {Server->Url("/library"), true, Server->Url("/library"), L"Melodeck"},
+        {L"https://elsewhere.example/library", true, Server->Url("/"), L"Melodeck"},
+        {Server->Url("/library"), false, Server->Url("/"), L"Melodeck (Offline)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Stored) + (c.Online ? " online" : " offline"));
+        Store(L"last-location", L"session", c.Stored);
+        Online = c.Online;
+        Start();
+        EXPECT_EQ(Form->Browser->LocationURL(), c.Expected);
+        EXPECT_EQ(Form->Caption(), c.Caption);
+        Close();
+    }
+}
+
+TEST_F(MainWindow, AFailingStartPageShowsTheErrorPaneAndRefreshRecovers) {
+    const unsigned short port = demo::ClosedPort(); // the home address refuses connections
+    Form = std::make_unique<melodeck::TMainForm>([&] {
+        auto options = Options();
+        options.HomeURL = L"http://127.0.0.1:" + std::to_wstring(port) + L"/";
+        return options;
+    }());
+    Form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return Form->FirstLoadDone && !Form->IsNavigating; }, 60000));
+    EXPECT_TRUE(Form->ErrorPane->Visible());
+    EXPECT_FALSE(Form->Browser->Visible());
+    EXPECT_EQ(Form->Label4->Caption(), L"CANNOT_CONNECT");
+    EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"shell-error-pane.png")));
+
+    Server = std::make_unique<demo::TLocalHttpServer>(demo::DemoAppFolder(), port);
+    ASSERT_TRUE(Server->Listening());
+    Form->BtAct_Refresh->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Form->Browser->Visible() && !Form->IsNavigating; }, 30000));
+    EXPECT_FALSE(Form->ErrorPane->Visible());
+
+    // Status 9 shows the page; a status the table does not know has its own text.
+    auto& completed = Form->Browser->OnNavigationCompleted;
+    completed(Form->Browser, false, static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(9));
+    EXPECT_TRUE(Form->Browser->Visible());
+    completed(Form->Browser, false, static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(19));
+    EXPECT_TRUE(Form->ErrorPane->Visible());
+    EXPECT_EQ(Form->Label4->Caption(), L"An unknown error has occured");
+}
+
+TEST_F(MainWindow, TheErrorPaneFollowsTheWindowHeight) {
+    Start();
+    Form->SetClientSize(1000, 600);
+    EXPECT_EQ(Form->Panel1->Align(), ui::TAlign::alBottom);
+    EXPECT_EQ(Form->ErrorPane->Margins(), (ui::TEdges{100, 100, 100, 100}));
+    Form->SetClientSize(1000, 599);
+    EXPECT_EQ(Form->Panel1->Align(), ui::TAlign::alTop);
+    EXPECT_EQ(Form->ErrorPane->Margins(), (ui::TEdges{50, 15, 50, 15}));
+}
+
+TEST_F(MainWindow, TheOfflineTitleFollowsTheConnectedStateWhileVisible) {
+    Start();
+    Online = false;
+    EXPECT_TRUE(PumpUntil([&] { return Form->Caption() == L"Melodeck (Offline)"; }, 5000));
+    Online = true;
+    EXPECT_TRUE(PumpUntil([&] { return Form->Caption() == L"Melodeck"; }, 5000));
+}
+
+TEST_F(MainWindow, ClosingHidesToTheTrayAndExitSavesPositionAndLocation) {
+    Start();
+    Form->Close();
+    EXPECT_TRUE(Form->InTray);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_EQ(TrayCaptions(*Form), (std::vector<std::wstring>{L"Show Melodeck", L"Explore", L"Your Library",
+                                                              L"Settings...", L"Give feedback...", L"Exit"}));
+    // "Your Library" navigates and shows the window again.
+    Form->TrayMenu->Find(L"Your Library")->Click();
+    EXPECT_FALSE(Form->InTray);
+    EXPECT_TRUE(Form->Visible());
+    ASSERT_TRUE(PumpUntil([&] { return Form->Browser->LocationURL() == Server->Url("/library"); }, 20000));
+    // A second start's message restores from the tray; a visible window stays as it is.
+    Form->MinimizeToTray();
+    ::SendMessageW(Form->Handle(), vex::WM_SHOWINSTANCE, 0, 0);
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(TrayCaptions(*Form).front(), L"Minimize to Tray");
+
+    Form->TrayMenu->Find(L"Exit")->Click();
+    EXPECT_TRUE(ui::Application().Terminated());
+    EXPECT_EQ(Setting(L"last-location", L"session"), Server->Url("/library"));
+    EXPECT_TRUE(testsupport::PathExists(Data.File(L"form-pos.ini")));
+}
+
+TEST_F(MainWindow, ATrayStartLoadsThePageHiddenWithShowInTheTrayMenu) {
+    StartInTray = true;
+    Start();
+    EXPECT_TRUE(Form->InTray);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_EQ(TrayCaptions(*Form).front(), L"Show Melodeck");
+    Form->TrayIcon->OnDblClick();
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(TrayCaptions(*Form).front(), L"Minimize to Tray");
+}
+
+TEST_F(MainWindow, ClosingBeforeTheFirstPageOrInDebugModeEndsTheProgram) {
+    Start(false);
+    Form->Close();
+    EXPECT_FALSE(Form->InTray) << "no page had loaded";
+    Close();
+
+    DebugMode = true;
+    Start();
+    ASSERT_NE(Form->DebugPanel, nullptr);
+    EXPECT_TRUE(Form->DebugPanel->Visible());
+    EXPECT_FALSE(Form->StartupLogo->Visible());
+    EXPECT_TRUE(Form->Browser->DefaultContextMenusEnabled());
+    Form->Close();
+    EXPECT_FALSE(Form->InTray);
+    EXPECT_EQ(Setting(L"last-location", L"session"), Server->Url("/"));
+}
+
+TEST_F(MainWindow, AnAddressOutsideTheHomeIsStoredAsEmptyAtClose) {
+    vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"minimize-to-tray", L"general", false);
+    Start();
+    Form->Browser->Navigate(L"about:blank");
+    ASSERT_TRUE(
+        PumpUntil([&] { return !Form->IsNavigating && Form->Browser->LocationURL().empty(); }, 20000));
+    Form->Close();
+    EXPECT_FALSE(Form->InTray) << "the preference is off";
+    EXPECT_EQ(Setting(L"last-location", L"session"), L"");
+}

@@ -1,0 +1,135 @@
+// The taskbar buttons drive the page's player and the middle icon follows the page; the
+// extensions folder is kept in line with the browser profile.
+#include "ShellTestSupport.h"
+
+#include <filesystem>
+
+using shelltest::ShellFixture;
+using uitest::PumpUntil;
+
+namespace {
+
+const wchar_t kSampleId[] = L"gcjmelidkbjnppgpeebadldbjheiboah";
+
+class Playback : public ShellFixture {};
+
+class ExtensionFolder : public ShellFixture {
+protected:
+    std::wstring Extensions() const { return Program.Path() + L"\\Extensions"; }
+    void AddSample() {
+        const std::wstring source = testsupport::ExeFolder() + L"\\Extensions\\" + kSampleId;
+        const std::wstring target = Extensions() + L"\\" + kSampleId;
+        std::filesystem::create_directories(std::filesystem::path(target));
+        for (const wchar_t* file : {L"manifest.json", L"badge.js"})
+            ASSERT_TRUE(::CopyFileW((source + L"\\" + file).c_str(), (target + L"\\" + file).c_str(), FALSE));
+    }
+    void AddFolder(const std::wstring& name) {
+        std::filesystem::create_directories(std::filesystem::path(Extensions() + L"\\" + name));
+    }
+    std::string KnownList() { return testsupport::ReadFileBytes(Data.File(L"known-extensions.txt")); }
+    std::vector<std::wstring> InstalledIds() {
+        std::vector<std::wstring> ids;
+        PumpUntil(
+            [&] {
+                ids = Form->Browser->GetAllExtensionIDs();
+                return !ids.empty();
+            },
+            3000);
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(Playback, TheThreeTaskbarButtonsRunTheirScriptsAndTheIconFollows) {
+    Start();
+    auto& buttons = Form->Taskbar1->Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_TRUE(buttons[0].DismissOnClick && !buttons[1].DismissOnClick && buttons[2].DismissOnClick);
+    const HICON playIcon = buttons[1].Icon;
+
+    Form->Taskbar1->Click(1);
+    EXPECT_EQ(Form->PeriodicUpdaterTask->Interval(), 100u);
+    ASSERT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, 5000));
+    EXPECT_NE(buttons[1].Icon, playIcon);
+    EXPECT_EQ(Form->PeriodicUpdaterTask->Interval(), 2000u);
+
+    Form->Taskbar1->Click(2);
+    EXPECT_TRUE(ScriptBecomes(L"document.getElementById('track-title').textContent", L"\"Blue Hour\""));
+    Form->Taskbar1->Click(0);
+    EXPECT_TRUE(ScriptBecomes(L"document.getElementById('track-title').textContent", L"\"Morning Loop\""));
+
+    // Paused from inside the page: the icon turns back at a later poll.
+    Script(L"document.getElementById('audio').pause()");
+    EXPECT_TRUE(PumpUntil([&] { return !Form->PlayingShown; }, 5000));
+    EXPECT_EQ(buttons[1].Icon, playIcon);
+}
+
+TEST_F(Playback, NothingIsPolledWhileInTheTray) {
+    Start();
+    Form->MinimizeToTray();
+    Script(L"document.getElementById('play-pause-button').click()");
+    ASSERT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+    // Three poll periods pass without a change.
+    const ULONGLONG until = ::GetTickCount64() + 5000;
+    PumpUntil([&] { return ::GetTickCount64() > until; }, 6000);
+    EXPECT_FALSE(Form->PlayingShown);
+    Form->RestoreFromTray();
+    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, 5000));
+}
+
+TEST_F(ExtensionFolder, NewFoldersAreInstalledAndListedGoneOnesRemoved) {
+    AddSample();
+    AddFolder(L"abc"); // not an extension: listed all the same, never retried
+    Start();
+    EXPECT_EQ(Setting(L"extension version", L"version"), L"1.1.1");
+    EXPECT_EQ(InstalledIds(), std::vector<std::wstring>{kSampleId});
+    const std::string list = KnownList();
+    EXPECT_TRUE(list == "abc\r\ngcjmelidkbjnppgpeebadldbjheiboah\r\n" ||
+                list == "gcjmelidkbjnppgpeebadldbjheiboah\r\nabc\r\n")
+        << list;
+    EXPECT_TRUE(ScriptBecomes(L"document.documentElement.dataset.nowPlayingBadge", L"\"on\""));
+    Close();
+
+    // Nothing changed: the list is not written again.
+    testsupport::WriteFileBytes(Data.File(L"known-extensions.txt"), list);
+    const auto written =
+        std::filesystem::last_write_time(std::filesystem::path(Data.File(L"known-extensions.txt")));
+    Start();
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::path(Data.File(L"known-extensions.txt"))),
+              written);
+    Close();
+
+    // The sample's folder goes: it is removed from the profile and from the list.
+    std::filesystem::remove_all(std::filesystem::path(Extensions() + L"\\" + kSampleId));
+    Start();
+    EXPECT_TRUE(PumpUntil([&] { return Form->Browser->GetAllExtensionIDs().empty(); }, 10000));
+    EXPECT_EQ(KnownList(), "abc\r\n");
+}
+
+TEST_F(ExtensionFolder, AnOlderExtensionSetIsResetAndInstalledAgain) {
+    AddSample();
+    Start();
+    ASSERT_EQ(InstalledIds(), std::vector<std::wstring>{kSampleId});
+    Close();
+    Store(L"extension version", L"version", L"1.1.0");
+    Start();
+    // The reset removed the extension and the installs that followed brought it back.
+    EXPECT_EQ(Setting(L"extension version", L"version"), L"1.1.1");
+    EXPECT_EQ(InstalledIds(), std::vector<std::wstring>{kSampleId});
+    EXPECT_EQ(KnownList(), "gcjmelidkbjnppgpeebadldbjheiboah\r\n");
+}
+
+TEST(KnownExtensionsFile, LinesEndWithCrLfAndAMissingFileIsEmpty) {
+    testsupport::ScratchFolder folder;
+    const std::wstring file = folder.File(L"known.txt");
+    EXPECT_TRUE(melodeck::LoadKnownExtensions(file).empty());
+    melodeck::SaveKnownExtensions(file, {L"a", L"", L"b"});
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(melodeck::LoadKnownExtensions(file), (std::vector<std::wstring>{L"a", L"", L"b"}));
+    melodeck::SaveKnownExtensions(file, {});
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "");
+    testsupport::WriteFileBytes(file, "\xEF\xBB\xBFx\r\ny\r\n");
+    EXPECT_EQ(melodeck::LoadKnownExtensions(file), (std::vector<std::wstring>{L"x", L"y"}));
+}

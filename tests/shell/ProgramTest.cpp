@@ -1,0 +1,138 @@
+// Melodeck.exe as a user starts it: one copy per logon, the tray start, a second start
+// restoring the first, many starts at once.
+#include "LocalHttpServer.h"
+#include "../common/TestSupport.h"
+
+#include "common/Vex.ShellFolders.h"
+#include "settings/Vex.IniSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using testsupport::HelperPath;
+
+struct TFound {
+    DWORD ProcessId;
+    HWND Window = nullptr;
+};
+
+// The program's main window: a top-level window of that process titled like it.
+HWND MainWindowOf(DWORD processId) {
+    TFound found{processId};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<TFound*>(data);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            wchar_t title[64]{};
+            ::GetWindowTextW(window, title, 64);
+            if (owner == f->ProcessId && std::wstring(title).rfind(L"Melodeck", 0) == 0) {
+                f->Window = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Window;
+}
+
+template <typename Pred> bool WaitFor(Pred pred, DWORD timeoutMs) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!pred()) {
+        if (::GetTickCount64() > end)
+            return pred();
+        ::Sleep(20);
+    }
+    return true;
+}
+
+DWORD ExitCodeOf(HANDLE process) {
+    DWORD code = 0xFFFFFFFF;
+    ::GetExitCodeProcess(process, &code);
+    return code;
+}
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        // The program's own data folder, with a close that really ends it.
+        Data = vex::GetAppDataPath(L"Melodeck", vex::kCompanyFolder, vex::TAppDataKind::Roaming, true);
+        std::filesystem::remove(std::filesystem::path(Data + L"settings.ini"));
+        vex::TSettingsManager(Data + L"settings.ini").WriteValue(L"minimize-to-tray", L"general", false);
+        ::SetEnvironmentVariableW(L"MELODECK_HOME_URL", Server.Url("/").c_str());
+    }
+    void TearDown() override {
+        for (auto& process : Started)
+            if (::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
+                Close(process.get());
+    }
+    HANDLE Start(const std::wstring& arguments = L"") {
+        Started.push_back(
+            testsupport::StartProcess(L"\"" + HelperPath(L"Melodeck.exe") + L"\" " + arguments));
+        return Started.back().get();
+    }
+    // Ends a copy as a user would, through its window, so its browser ends with it.
+    void Close(HANDLE process) {
+        const HWND window = MainWindowOf(::GetProcessId(process));
+        if (window)
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        if (::WaitForSingleObject(process, 30000) != WAIT_OBJECT_0)
+            ::TerminateProcess(process, 1);
+    }
+
+    std::wstring Data;
+    demo::TLocalHttpServer Server{demo::DemoAppFolder()};
+    std::vector<vex::UniqueKernelHandle> Started;
+};
+
+} // namespace
+
+TEST_F(Program, ATrayStartShowsNoWindowAndASecondStartRestoresIt) {
+    HANDLE first = Start(L"/TRAY");
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = MainWindowOf(::GetProcessId(first))) != nullptr; }, 60000));
+    EXPECT_FALSE(::IsWindowVisible(window));
+
+    HANDLE second = Start();
+    ASSERT_EQ(::WaitForSingleObject(second, 60000), WAIT_OBJECT_0);
+    EXPECT_EQ(ExitCodeOf(second), 0u);
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; }, 10000));
+    EXPECT_EQ(MainWindowOf(::GetProcessId(second)), nullptr);
+
+    // With the first one visible, a further start changes nothing and ends.
+    HANDLE third = Start(L"-tray");
+    ASSERT_EQ(::WaitForSingleObject(third, 60000), WAIT_OBJECT_0);
+    EXPECT_EQ(ExitCodeOf(third), 0u);
+    EXPECT_TRUE(::IsWindowVisible(window));
+
+    Close(first);
+    EXPECT_EQ(ExitCodeOf(first), 0u);
+}
+
+TEST_F(Program, TwentySimultaneousStartsLeaveExactlyOneRunning) {
+    std::vector<HANDLE> processes;
+    for (int i = 0; i < 20; ++i)
+        processes.push_back(Start(L"-tray"));
+    const auto running = [&] {
+        int count = 0;
+        for (HANDLE p : processes)
+            count += ::WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+        return count;
+    };
+    ASSERT_TRUE(WaitFor([&] { return running() == 1; }, 120000)) << running() << " still running";
+    for (HANDLE p : processes) {
+        if (::WaitForSingleObject(p, 0) == WAIT_OBJECT_0) {
+            EXPECT_EQ(ExitCodeOf(p), 0u);
+        }
+    }
+    // And it stays so: the survivor is the copy with the window.
+    for (HANDLE p : processes) {
+        if (::WaitForSingleObject(p, 0) == WAIT_TIMEOUT) {
+            EXPECT_TRUE(WaitFor([&] { return MainWindowOf(::GetProcessId(p)) != nullptr; }, 60000));
+        }
+    }
+}
