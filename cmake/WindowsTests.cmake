@@ -68,6 +68,11 @@ add_executable(removal_bench bench/removal_bench.cpp tests/uninstaller/FakeInsta
 target_link_libraries(removal_bench PRIVATE mduninstaller)
 add_dependencies(removal_bench Sweepkit test_child)
 
+add_executable(runtime_bench bench/runtime_bench.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
+  ${MD_MANIFEST_RC})
+target_link_libraries(runtime_bench PRIVATE mdruntime mdbrowser mddemo)
+add_dependencies(runtime_bench WebView2Loader demo_files)
+
 md_add_test(browser_tests SOURCES
   tests/browser/FakeRuntime.cpp tests/browser/EdgeBrowserTest.cpp tests/ui/UiTestSupport.cpp
   tests/common/TestSupport.cpp

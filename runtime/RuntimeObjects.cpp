@@ -137,15 +137,21 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             session->Cdp.OnEvent = [weak](const std::string& sessionId, const std::string& method,
                                           const nlohmann::json& params) {
                 if (auto s = weak.lock())
-                    for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views))
+                    for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views)) {
                         if (view->SessionId() == sessionId)
                             view->HandleEvent(method, params);
+                        else if (sessionId.empty() &&
+                                 (method == "Target.targetCreated" || method == "Target.targetInfoChanged"))
+                            view->HandleTargetInfo(params.value("targetInfo", nlohmann::json::object()));
+                    }
             };
             session->Cdp.OnClosed = [weak] {
                 if (auto s = weak.lock())
                     for (TRuntimeWebView* view : std::vector<TRuntimeWebView*>(s->Views))
                         view->BrowserLost();
             };
+            // New page targets tell of windows that pages open.
+            session->Cdp.Send("Target.setDiscoverTargets", {{"discover", true}}, "", {});
             RestoreExtensions(session, [session, keep] {
                 session->Cdp.Send(
                     "Browser.getVersion", nlohmann::json::object(), "",

@@ -208,7 +208,10 @@ void TRuntimeWebView::RefreshTitle(std::function<void()> then) {
 }
 
 void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::json& params) {
-    if (method == "Page.frameNavigated") {
+    ForwardProtocolEvent(method, params);
+    if (method == "Fetch.requestPaused") {
+        HandleRequestPaused(params);
+    } else if (method == "Page.frameNavigated") {
         const auto& frame = params.value("frame", nlohmann::json::object());
         if (!frame.contains("parentId")) {
             FSource = FromUtf8(frame.value("url", std::string()) + frame.value("urlFragment", std::string()));

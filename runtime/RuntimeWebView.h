@@ -1,5 +1,6 @@
 #pragma once
 // A web view: one page target of the browser, shown in a child window of its host.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,23 @@ public:
     }                                                                                                        \
     browser::TEventHandlers<Handler> Name;
 
+// The subscribers to one DevTools-protocol event of a web view.
+class TDevToolsReceiver : public browser::TComObject<browser::TStubDevToolsProtocolEventReceiver> {
+public:
+    explicit TDevToolsReceiver(std::string eventName);
+    HRESULT STDMETHODCALLTYPE
+    add_DevToolsProtocolEventReceived(ICoreWebView2DevToolsProtocolEventReceivedEventHandler* handler,
+                                      EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_DevToolsProtocolEventReceived(EventRegistrationToken token) override;
+    browser::TEventHandlers<ICoreWebView2DevToolsProtocolEventReceivedEventHandler> Received;
+
+protected:
+    bool Answers(REFIID iid) override { return iid == ICoreWebView2DevToolsProtocolEventReceiver::kIid; }
+
+private:
+    std::string FEventName;
+};
+
 class TRuntimeWebView : public browser::TComObject<browser::TStubWebView16> {
 public:
     TRuntimeWebView(std::shared_ptr<TBrowserSession> session, std::string targetId, std::string sessionId);
@@ -76,6 +94,12 @@ public:
     HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSettings* printSettings,
                                          ICoreWebView2PrintToPdfCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** value) override;
+    HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(
+        LPCWSTR eventName, ICoreWebView2DevToolsProtocolEventReceiver** receiver) override;
+    HRESULT STDMETHODCALLTYPE
+    AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
+    HRESULT STDMETHODCALLTYPE
+    RemoveWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
 
     MD_RT_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
     MD_RT_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
@@ -107,6 +131,8 @@ public:
     void SetScreencast(bool on);
     void SendInput(const std::string& method, nlohmann::json params) { Send(method, std::move(params)); }
     void ApplyColorScheme();
+    // A page target of the browser appeared (window.open and links to new windows).
+    void HandleTargetInfo(const nlohmann::json& targetInfo);
 
 protected:
     bool Answers(REFIID iid) override;
@@ -115,6 +141,9 @@ private:
     void Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply = {});
     void CompleteNavigation(bool success, int status);
     void RefreshTitle(std::function<void()> then);
+    void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);
+    void ApplyResourceFilters();
+    void HandleRequestPaused(const nlohmann::json& params);
 
     std::shared_ptr<TBrowserSession> FSession;
     std::string FTargetId, FSessionId;
@@ -129,6 +158,9 @@ private:
     bool FClosed = false;
     TScreencastView* FView = nullptr;
     bool FScreencasting = false;
+    std::map<std::string, browser::TComPtr<TDevToolsReceiver>> FReceivers;
+    std::vector<std::string> FResourceFilters;
+    std::vector<std::string> FOpening, FOpened; // windows this page opened, by target
 };
 
 class TRuntimeController : public browser::TComObject<browser::TStubController> {

@@ -96,6 +96,7 @@ TScreencastView::TScreencastView(HWND parent) {
 TScreencastView::~TScreencastView() {
     if (FWindow && ::IsWindow(FWindow)) {
         ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
+        ::RemovePropW(FWindow, L"MdFramesShown");
         ::DestroyWindow(FWindow);
     }
     if (FFrame)
@@ -114,6 +115,10 @@ bool TScreencastView::ShowFrame(const std::string& encoded) {
         ::DeleteObject(FFrame);
     FFrame = frame;
     FFrameSize = size;
+    // Frames shown so far, readable from outside (the benchmark counts them).
+    ::SetPropW(
+        FWindow, L"MdFramesShown",
+        reinterpret_cast<HANDLE>(reinterpret_cast<UINT_PTR>(::GetPropW(FWindow, L"MdFramesShown")) + 1));
     ::InvalidateRect(FWindow, nullptr, FALSE);
     return true;
 }

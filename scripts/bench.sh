@@ -8,3 +8,4 @@ md_build_windows
 md_session_start
 cd "$MD_BUILD_DIR/win"
 "$md_root/cmake/wine-run.sh" ./removal_bench.exe
+"$md_root/cmake/wine-run.sh" ./runtime_bench.exe

@@ -196,3 +196,39 @@ TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
     }
     EXPECT_TRUE(PumpUntil([&] { return failed; }, 20000));
 }
+
+TEST_F(DemoApp, ProtocolEventsFilteredRequestsAndNewWindowsReachTheHost) {
+    std::vector<std::wstring> logged, requested, windows;
+    Browser->OnDevToolsProtocolEventReceived = [&](TCustomEdgeBrowser*, const std::wstring& name,
+                                                   const std::wstring& json) {
+        if (name == L"Runtime.consoleAPICalled")
+            logged.push_back(json);
+    };
+    Browser->SubscribeToCDPEvent(L"Runtime.consoleAPICalled");
+    Browser->OnWebResourceRequested = [&](TCustomEdgeBrowser*, TWebResourceRequestedEventArgs& args) {
+        TComPtr<ICoreWebView2WebResourceRequest> request;
+        LPWSTR uri = nullptr;
+        if (SUCCEEDED(args.ArgsInterface()->get_Request(request.put())) && SUCCEEDED(request->get_Uri(&uri)))
+            requested.push_back(TakeString(uri));
+    };
+    Browser->AddWebResourceRequestedFilter(L"*app.css*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    Browser->OnNewWindowRequested = [&](TCustomEdgeBrowser*, TNewWindowRequestedEventArgs& args) {
+        LPWSTR uri = nullptr;
+        args.ArgsInterface()->get_Uri(&uri);
+        windows.push_back(TakeString(uri));
+        args.ArgsInterface()->put_Handled(TRUE);
+    };
+
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_EQ(requested, std::vector<std::wstring>{Server.Url("/app.css")});
+    // The filtered request went on: the page has its styles.
+    EXPECT_EQ(Script(L"getComputedStyle(document.body).backgroundColor"), L"\"rgb(18, 18, 18)\"");
+
+    Script(L"console.log('hello from the page')");
+    ASSERT_TRUE(PumpUntil([&] { return !logged.empty(); }, 10000));
+    EXPECT_NE(logged.front().find(L"hello from the page"), std::wstring::npos);
+
+    Script(L"window.open('" + Server.Url("/explore") + L"')");
+    ASSERT_TRUE(PumpUntil([&] { return !windows.empty(); }, 10000));
+    EXPECT_EQ(windows.front(), Server.Url("/explore"));
+}

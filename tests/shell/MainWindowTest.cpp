@@ -4,6 +4,7 @@
 
 #include "shell/Vex.Instances.h"
 #include "ui/Graphics.h"
+#include "ui/Timers.h"
 
 using shelltest::ShellFixture;
 using uitest::PumpUntil;
@@ -153,6 +154,25 @@ TEST_F(MainWindow, ATrayStartLoadsThePageHiddenWithShowInTheTrayMenu) {
     Form->TrayIcon->OnDblClick();
     EXPECT_TRUE(Form->Visible());
     EXPECT_EQ(TrayCaptions(*Form).front(), L"Minimize to Tray");
+}
+
+TEST_F(MainWindow, TheTrayMenuIsDrawnWithTheCommandsOfItsState) {
+    Start();
+    Form->MinimizeToTray();
+    // The menu runs its own loop: a timer inside it takes the picture and closes it.
+    bool saved = false;
+    ui::TTimer shot(nullptr);
+    shot.SetInterval(500);
+    shot.OnTimer = [&] {
+        shot.SetEnabled(false);
+        if (HWND menu = ::FindWindowW(L"#32768", nullptr))
+            saved = ui::SaveWindowImage(menu, uitest::ScreenshotPath(L"shell-tray-menu.png"));
+        ::EndMenu();
+    };
+    shot.SetEnabled(true);
+    Form->TrayMenu->Popup(400, 300, Form->TrayIcon->Window());
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Form->InTray) << "closing the menu chose nothing";
 }
 
 TEST_F(MainWindow, ClosingBeforeTheFirstPageOrInDebugModeEndsTheProgram) {

@@ -1,0 +1,171 @@
+// The browser runtime against the browser alone, in the same run:
+//  - page-load-complete of the demo page through the control (navigate to completion event)
+//    against the same navigation driven straight over the DevTools protocol;
+//  - screencast frames shown per second on an animated page, against the frames the page
+//    itself rendered in that time.
+#include "LocalHttpServer.h"
+#include "browser/Edge2.h"
+#include "runtime/BrowserProcess.h"
+#include "runtime/CdpConnection.h"
+#include "runtime/Dispatcher.h"
+#include "../tests/common/TestSupport.h"
+#include "../tests/ui/UiTestSupport.h"
+
+#include "ui/Forms.h"
+#include "ui/Timers.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLoads = 15;
+using Clock = std::chrono::steady_clock;
+
+const char kAnimatedPage[] = R"(<!doctype html><html><body style="margin:0;background:#111">
+<div id="box" style="width:200px;height:200px;background:#ff5470"></div>
+<script>
+let frames = 0;
+(function tick(t) { frames++; box.style.transform = 'translateX(' + (t / 4 % 600) + 'px)';
+  requestAnimationFrame(tick); })(0);
+</script></body></html>)";
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The reference: the browser alone, one page target, navigation timed to its load event.
+double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
+    rt::TBrowserLaunch launch;
+    launch.Executable = rt::FindBrowserExecutable(L"");
+    launch.UserDataFolder = profile;
+    rt::TBrowserProcess browser;
+    if (FAILED(browser.Start(launch, 30000)))
+        return -1;
+    rt::TCdpConnection cdp;
+    if (!cdp.Open(browser.Endpoint().Port, browser.Endpoint().BrowserPath, 10000))
+        return -1;
+    std::string session;
+    bool loaded = false;
+    cdp.OnEvent = [&](const std::string&, const std::string& method, const nlohmann::json& params) {
+        if (method == "Page.lifecycleEvent" && params.value("name", "") == "load")
+            loaded = true;
+    };
+    cdp.Send("Target.createTarget", {{"url", "about:blank"}}, "",
+             [&](const nlohmann::json& r, const nlohmann::json*) {
+                 cdp.Send("Target.attachToTarget", {{"targetId", r.value("targetId", "")}, {"flatten", true}},
+                          "", [&](const nlohmann::json& a, const nlohmann::json*) {
+                              session = a.value("sessionId", "");
+                          });
+             });
+    uitest::PumpUntil([&] { return !session.empty(); }, 20000);
+    cdp.Send("Page.enable", nlohmann::json::object(), session, {});
+    bool ready = false;
+    cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, session,
+             [&](const nlohmann::json&, const nlohmann::json*) { ready = true; });
+    uitest::PumpUntil([&] { return ready; }, 20000);
+    std::vector<double> times;
+    for (int i = 0; i < kLoads; ++i) {
+        loaded = false;
+        const auto start = Clock::now();
+        const std::string target(url.begin(), url.end());
+        cdp.Send("Page.navigate", {{"url", target + "?direct=" + std::to_string(i)}}, session, {});
+        uitest::PumpUntil([&] { return loaded; }, 20000);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    cdp.Send("Browser.close", nlohmann::json::object(), "", {});
+    cdp.Close();
+    browser.WaitForExit(5000);
+    return Median(times);
+}
+
+struct TRuntimeResult {
+    double LoadMs = -1, FramesShownPerSecond = 0, PageFramesPerSecond = 0;
+};
+
+TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& animatedUrl,
+                              const std::wstring& profile) {
+    TRuntimeResult result;
+    ui::TForm form(nullptr);
+    form.SetClientSize(800, 500);
+    auto* browser = new browser::TCustomEdgeBrowser(&form);
+    browser->SetAlign(ui::TAlign::alClient);
+    browser->SetParent(&form);
+    browser->UserDataFolder = profile;
+    int completed = 0;
+    browser->OnNavigationCompleted = [&](browser::TCustomEdgeBrowser*, bool, COREWEBVIEW2_WEB_ERROR_STATUS) {
+        ++completed;
+    };
+    HRESULT created = E_PENDING;
+    browser->OnCreateWebViewCompleted = [&](browser::TCustomEdgeBrowser*, HRESULT hr) { created = hr; };
+    form.Show();
+    browser->CreateWebView();
+    uitest::PumpUntil([&] { return created != E_PENDING; }, 60000);
+    if (created != S_OK)
+        return result;
+    std::vector<double> times;
+    for (int i = 0; i < kLoads; ++i) {
+        const int before = completed;
+        const auto start = Clock::now();
+        browser->Navigate(url + L"?runtime=" + std::to_wstring(i));
+        uitest::PumpUntil([&] { return completed > before; }, 20000);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    result.LoadMs = Median(times);
+
+    const int before = completed;
+    browser->Navigate(animatedUrl);
+    uitest::PumpUntil([&] { return completed > before; }, 20000);
+    const HWND view = ::FindWindowExW(browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
+    const auto frames = [view] { return reinterpret_cast<UINT_PTR>(::GetPropW(view, L"MdFramesShown")); };
+    std::wstring json;
+    bool answered = false;
+    browser->OnExecuteScript = [&](browser::TCustomEdgeBrowser*, HRESULT, const std::wstring& r) {
+        json = r;
+        answered = true;
+    };
+    const auto pageFrames = [&] {
+        answered = false;
+        browser->ExecuteScript(L"frames");
+        uitest::PumpUntil([&] { return answered; }, 5000);
+        return std::wcstod(json.c_str(), nullptr);
+    };
+    uitest::PumpUntil([] { return false; }, 1000); // settle
+    const UINT_PTR shownBefore = frames();
+    const double pageBefore = pageFrames();
+    const auto start = Clock::now();
+    uitest::PumpUntil([] { return false; }, 3000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.FramesShownPerSecond = (frames() - shownBefore) / seconds;
+    result.PageFramesPerSecond = (pageFrames() - pageBefore) / seconds;
+    return result;
+}
+
+} // namespace
+
+int main() {
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ui::InitializeGuiThread();
+    rt::InitializeCreatorThread();
+    demo::TLocalHttpServer server(demo::DemoAppFolder());
+    demo::TLocalHttpServer animated({{"/animated.html", {200, "text/html; charset=utf-8", kAnimatedPage}}});
+    testsupport::ScratchFolder directProfile, runtimeProfile;
+
+    const double direct = DirectLoadMs(server.Url("/"), directProfile.Path());
+    const TRuntimeResult runtime =
+        ThroughRuntime(server.Url("/"), animated.Url("/animated.html"), runtimeProfile.Path());
+    std::printf("page load, browser alone:  %.1f ms (median of %d)\n", direct, kLoads);
+    std::printf("page load, through runtime: %.1f ms (median of %d)\n", runtime.LoadMs, kLoads);
+    if (direct > 0 && runtime.LoadMs > 0)
+        std::printf("ratio runtime/alone: %.2f\n", runtime.LoadMs / direct);
+    std::printf("screencast: %.1f frames shown per second, page rendered %.1f per second (ratio %.2f)\n",
+                runtime.FramesShownPerSecond, runtime.PageFramesPerSecond,
+                runtime.PageFramesPerSecond > 0 ? runtime.FramesShownPerSecond / runtime.PageFramesPerSecond
+                                                : 0.0);
+    return 0;
+}
