@@ -19,6 +19,7 @@ add_library(mdcommon STATIC
   common/Vex.Windows.cpp
   common/Vex.Console.cpp
   common/Vex.Strings.cpp
+  common/FolderRemoval.cpp
 )
 target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
 
@@ -75,7 +76,8 @@ add_dependencies(demo_server demo_files)
 set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")
 add_library(mdshell STATIC
   shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
-  shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp)
+  shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
+  shell/ShortcutLink.cpp)
 target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}")
 target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui wininet dwmapi)
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
@@ -86,7 +88,7 @@ add_dependencies(Melodeck WebView2Loader demo_files)
 # Sweepkit, the uninstaller.
 add_library(mduninstaller STATIC
   uninstaller/InstallerShared.cpp uninstaller/InstallerConfig.cpp uninstaller/Removal.cpp
-  uninstaller/FolderRemoval.cpp uninstaller/Vex.WindowsRT.AppRegistration.cpp
+  uninstaller/Vex.WindowsRT.AppRegistration.cpp
 )
 target_link_libraries(mduninstaller PUBLIC mdcommon mdui)
 add_executable(Sweepkit WIN32 uninstaller/main.cpp ${MD_MANIFEST_RC})

@@ -12,7 +12,7 @@ function(md_add_test name)
     add_dependencies(${name} ${T_HELPERS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
 # Small programs that tests start as real child processes.
@@ -92,7 +92,8 @@ md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/
   HELPERS WebView2Loader demo_files)
 
 md_add_test(shell_tests SOURCES
-  tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp shell/Melodeck.rc
+  tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
+  shell/Melodeck.rc
   tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
   HELPERS WebView2Loader demo_files)

@@ -4,10 +4,12 @@
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
+#include "common/WinHandles.h"
 #include "common/WinProc.h"
 
 #include <shlobj.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -123,13 +125,44 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
         args.push_back(extra);
     FCommandLine = vex::cmdline::QuoteArgument(args[0]) + L" " + vex::cmdline::JoinParameters(args);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
+    // On Windows the browser's own log goes to a file in its profile: it must neither fill the
+    // host's console nor hold the host's output pipes open after the host has ended. Only that
+    // one handle is inherited. Wine hands a Linux child its own descriptors whatever is asked
+    // (and loses the child's id with an extended start), so there it starts plainly.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    vex::UniqueFileHandle nul(
+        RunningUnderWine() ? INVALID_HANDLE_VALUE
+                           : ::CreateFileW((launch.UserDataFolder + L"\\MdRuntimeBrowser.log").c_str(),
+                                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<BYTE> attributes(size);
+    HANDLE inherited[] = {nul.get()};
+    bool listed = false;
+    if (nul && size > 0) {
+        startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        listed = ::InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) &&
+                 ::UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                             inherited, sizeof inherited, nullptr, nullptr);
+        if (listed) {
+            startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+            startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError =
+                nul.get();
+        }
+    }
     PROCESS_INFORMATION info{};
     std::wstring line = FCommandLine;
-    if (!::CreateProcessW(launch.Executable.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                          nullptr, nullptr, &startup, &info))
-        return HRESULT_FROM_WIN32(::GetLastError());
+    const BOOL created = ::CreateProcessW(launch.Executable.c_str(), line.data(), nullptr, nullptr, listed,
+                                          CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
+                                          nullptr, nullptr, &startup.StartupInfo, &info);
+    const DWORD error = ::GetLastError();
+    if (listed)
+        ::DeleteProcThreadAttributeList(startup.lpAttributeList);
+    if (!created)
+        return HRESULT_FROM_WIN32(error);
     ::CloseHandle(info.hThread);
     FProcess = info.hProcess;
     FProcessId = info.dwProcessId;
@@ -162,13 +195,22 @@ bool PortAnswers(unsigned short port) {
 } // namespace
 
 bool TBrowserProcess::WaitForExit(DWORD timeoutMs) {
-    if (!FProcess)
-        return true;
     if (!RunningUnderWine())
-        return ::WaitForSingleObject(FProcess, timeoutMs) == WAIT_OBJECT_0;
-    // A Linux child's handle cannot be waited on under Wine: its endpoint going quiet tells.
+        return !FProcess || ::WaitForSingleObject(FProcess, timeoutMs) == WAIT_OBJECT_0;
+    // Wine gives no usable handle for a Linux child: the host's process table tells (a zombie
+    // has ended too); without its pid, the endpoint going quiet.
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (FEndpoint.Port && PortAnswers(FEndpoint.Port)) {
+    const auto running = [this] {
+        if (!FHostProcessId)
+            return FEndpoint.Port && PortAnswers(FEndpoint.Port);
+        std::ifstream stat(
+            std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(FHostProcessId) + L"\\stat"));
+        std::string text;
+        std::getline(stat, text);
+        const auto state = text.rfind(") ");
+        return stat.good() && state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
+    };
+    while (running()) {
         if (::GetTickCount64() >= end)
             return false;
         ::Sleep(20);

@@ -47,11 +47,15 @@ public:
     void Terminate();
     // True once the browser has ended (bounded wait).
     bool WaitForExit(DWORD timeoutMs);
+    // The browser's own process id on the host system, as the browser reports it: under Wine
+    // the Linux pid, which is the one that tells when the browser has really ended.
+    void SetHostProcessId(unsigned long pid) { FHostProcessId = pid; }
 
 private:
     HANDLE FProcess = nullptr;
     UINT32 FProcessId = 0;
     TDevToolsEndpoint FEndpoint;
+    unsigned long FHostProcessId = 0;
     std::wstring FCommandLine;
 };
 

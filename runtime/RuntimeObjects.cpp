@@ -38,13 +38,20 @@ std::wstring DefaultDataFolder() {
 } // namespace
 
 TBrowserSession::~TBrowserSession() {
+    Shutdown();
+}
+
+void TBrowserSession::Shutdown() {
+    if (FEnded)
+        return;
+    FEnded = true;
     // A browser asked to close writes its profile and lets go of it; the next browser on the
     // same profile would otherwise find it still locked.
     const bool asked = Cdp.IsOpen();
     if (asked)
         Cdp.Send("Browser.close", nlohmann::json::object(), "", {});
     Cdp.Close();
-    if (!asked || !Process.WaitForExit(5000))
+    if (!asked || !Process.WaitForExit(10000))
         Process.Terminate();
 }
 
@@ -152,6 +159,16 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             };
             // New page targets tell of windows that pages open.
             session->Cdp.Send("Target.setDiscoverTargets", {{"discover", true}}, "", {});
+            session->Cdp.Send("SystemInfo.getProcessInfo", nlohmann::json::object(), "",
+                              [weak](const nlohmann::json& info, const nlohmann::json* error) {
+                                  auto s = weak.lock();
+                                  if (!s || error)
+                                      return;
+                                  for (const auto& process :
+                                       info.value("processInfo", nlohmann::json::array()))
+                                      if (process.value("type", std::string()) == "browser")
+                                          s->Process.SetHostProcessId(process.value("id", 0ul));
+                              });
             RestoreExtensions(session, [session, keep] {
                 session->Cdp.Send(
                     "Browser.getVersion", nlohmann::json::object(), "",

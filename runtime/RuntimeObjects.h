@@ -24,7 +24,13 @@ struct TBrowserSession {
     bool ExtensionsEnabled = false;
     int ColorScheme = 0; // COREWEBVIEW2_PREFERRED_COLOR_SCHEME
     std::vector<TRuntimeWebView*> Views;
+    int OpenControllers = 0;
+    // Asks the browser to close and waits (bounded) until it has let go of its profile.
+    void Shutdown();
     ~TBrowserSession();
+
+private:
+    bool FEnded = false;
 };
 
 class TRuntimeEnvironment : public browser::TComObject<browser::TStubEnvironment6> {

@@ -77,13 +77,13 @@ public:
         TComPtr<ICoreWebView2BrowserExtensionRemoveCompletedHandler> keep(handler);
         auto session = FSession;
         const std::string id = FId;
+        // Gone from the record first, whatever the browser answers: a folder it no longer knows
+        // must not be loaded again at the next start, even when the browser ends before it answers.
+        auto record = ReadRecord(*session);
+        if (record.erase(id))
+            WriteRecord(*session, record);
         session->Cdp.Send("Extensions.uninstall", {{"id", id}}, "",
-                          [session, id, keep](const nlohmann::json&, const nlohmann::json* error) {
-                              // Gone from the record either way: a folder the browser no longer
-                              // knows must not be loaded again at the next start.
-                              auto record = ReadRecord(*session);
-                              if (record.erase(id))
-                                  WriteRecord(*session, record);
+                          [keep](const nlohmann::json&, const nlohmann::json* error) {
                               if (keep)
                                   keep->Invoke(error ? ErrorFor(*error) : S_OK);
                           });

@@ -452,7 +452,9 @@ void TRuntimeWebView::CloseTarget() {
 // ---- controller ----
 
 TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND parent)
-    : FWebView(std::move(webView)), FParent(parent), FView(std::make_unique<TScreencastView>(parent)) {
+    : FWebView(std::move(webView)), FParent(parent), FView(std::make_unique<TScreencastView>(parent)),
+      FSession(FWebView->Session()) {
+    ++FSession->OpenControllers;
     FView->SendInput = [this](const std::string& method, nlohmann::json params) {
         if (FWebView)
             FWebView->SendInput(method, std::move(params));
@@ -467,8 +469,7 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
 }
 
 TRuntimeController::~TRuntimeController() {
-    if (FWebView)
-        FWebView->AttachView(nullptr);
+    Close();
 }
 
 HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
@@ -544,12 +545,16 @@ HRESULT TRuntimeController::get_ParentWindow(HWND* parent) {
 }
 
 HRESULT TRuntimeController::Close() {
-    if (FWebView) {
-        FWebView->AttachView(nullptr);
-        FWebView->CloseTarget();
-        FWebView.reset();
-    }
+    if (!FWebView)
+        return S_OK;
+    FWebView->AttachView(nullptr);
+    FWebView->CloseTarget();
+    FWebView.reset();
     FView.reset();
+    // The last page of the browser closed: the browser ends now, not when the last of its
+    // objects is released, so that its profile is free for whoever comes next.
+    if (--FSession->OpenControllers == 0)
+        FSession->Shutdown();
     return S_OK;
 }
 

@@ -131,6 +131,7 @@ public:
     void SetScreencast(bool on);
     void SendInput(const std::string& method, nlohmann::json params) { Send(method, std::move(params)); }
     void ApplyColorScheme();
+    const std::shared_ptr<TBrowserSession>& Session() const { return FSession; }
     // A page target of the browser appeared (window.open and links to new windows).
     void HandleTargetInfo(const nlohmann::json& targetInfo);
 
@@ -189,6 +190,7 @@ private:
     browser::TComPtr<TRuntimeWebView> FWebView;
     HWND FParent;
     std::unique_ptr<TScreencastView> FView;
+    std::shared_ptr<TBrowserSession> FSession;
     RECT FBounds{};
     BOOL FVisible = TRUE;
     double FZoom = 1.0;

@@ -10,6 +10,8 @@
 
 #include <shobjidl.h>
 
+#include <algorithm>
+
 namespace melodeck {
 namespace {
 
@@ -259,7 +261,7 @@ void TMainForm::BrowserCreateWebViewCompleted() {
         Browser->SetZoomControlEnabled(false);
     }
     SyncExtensionVersion();
-    Browser->SetZoomFactor(FSettings->ReadValue(L"zoom", L"accessibility", 1.0));
+    ApplyZoom(FSettings->ReadValue(L"zoom", L"accessibility", 1.0));
     SyncExtensions();
 }
 
@@ -282,6 +284,22 @@ void TMainForm::BrowserNavigationCompleted(int status) {
         ErrorPane->Show();
         Label4->SetCaption(ErrorStatusName(status));
     }
+}
+
+void TMainForm::ApplyZoom(double zoom) {
+    if (Browser)
+        Browser->SetZoomFactor(std::clamp(zoom, 0.5, 4.0));
+}
+
+void TMainForm::ShutDownBrowser() {
+    for (ui::TTimer* timer : {DelayedUpdateCheck, DebugStat, StartURLLoader, PeriodicUpdaterTask})
+        if (timer)
+            timer->SetEnabled(false);
+    if (!Browser)
+        return;
+    Browser->CloseBrowserProcess();
+    delete Browser;
+    Browser = nullptr;
 }
 
 void TMainForm::FormResize() {

@@ -25,6 +25,11 @@ public:
 
     void ResetExtensions();
     void DoUpdateCheck(bool notifyStatus);
+    void OpenSettings();
+    // The page zoom, limited to 0.5 to 4 whatever the settings file says.
+    void ApplyZoom(double zoom);
+    // Stops the timers and frees the browser (its process ended first), for a reset of all data.
+    void ShutDownBrowser();
 
     // Part of the tray state machine, public for the program entry and the tests.
     void MinimizeToTray();
@@ -106,7 +111,6 @@ private:
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void FormCloseQuery(bool& canClose);
     void TrayIconDblClick();
-    void OpenSettings();
     void UpdateOnlineState();
     void BringWindowToFront();
 

@@ -2,6 +2,7 @@
 // title and bringing the window forward.
 #include "MainForm.h"
 
+#include "SettingsForm.h"
 #include "ShellRules.h"
 
 #include "settings/FormPosition.h"
@@ -83,7 +84,8 @@ void TMainForm::QuitApplication() {
 }
 
 void TMainForm::OpenSettings() {
-    // The settings dialog arrives with its own window; until then the command shows nothing.
+    TSettingsForm dialog(*this);
+    dialog.ShowModal();
 }
 
 void TMainForm::DoUpdateCheck(bool) {}
@@ -142,7 +144,7 @@ void TMainForm::FormCloseQuery(bool& canClose) {
         return;
     }
     vex::PersistFormPosition(*this, FOptions.AppData + L"form-pos.ini", false, true);
-    const std::wstring location = Browser->LocationURL();
+    const std::wstring location = Browser ? Browser->LocationURL() : std::wstring();
     FSettings->WriteValue(L"last-location", L"session",
                           StartsWithHome(location, FOptions.HomeURL) ? location : std::wstring());
 }

@@ -1,6 +1,6 @@
 #include "Removal.h"
 
-#include "FolderRemoval.h"
+#include "common/FolderRemoval.h"
 #include "InstallerConfig.h"
 #include "RemovalGuard.h"
 #include "SelfDeleteCommand.h"

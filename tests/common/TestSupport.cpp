@@ -90,6 +90,20 @@ ScratchFolder::~ScratchFolder() {
     RemoveTree(FPath);
 }
 
+bool KillHostProcesses(const std::wstring& pattern, const std::wstring& signal) {
+    // The program decides by its own name whether it kills or only lists: argv[0] is "pkill".
+    std::wstring line = L"pkill --signal " + signal + L" -f \"" + pattern + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(L"Z:\\usr\\bin\\pkill", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}
+
 vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine) {
     STARTUPINFOW si{};
     si.cb = sizeof si;

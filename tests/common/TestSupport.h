@@ -55,6 +55,10 @@ struct ChildResult {
 ChildResult RunAndCapture(const std::wstring& commandLine, DWORD timeoutMs = 30000);
 vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine);
 
+// Under Wine: ends the host's (Linux) processes whose command line contains pattern, with the
+// system's pkill; false when it could not be run.
+bool KillHostProcesses(const std::wstring& pattern, const std::wstring& signal = L"TERM");
+
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool PathExists(const std::wstring& path);

@@ -180,14 +180,8 @@ TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
     ASSERT_NE(pid, 0u);
     if (rt::RunningUnderWine()) {
         // A Linux browser under Wine is out of reach of process handles: the system's kill.
-        std::wstring line = L"pkill --signal KILL -f \"user-data-dir=" + rt::HostPath(Profile.Path()) + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\pkill", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     nullptr, &startup, &info));
-        ::CloseHandle(info.hThread);
-        ::CloseHandle(info.hProcess);
+        ASSERT_TRUE(
+            testsupport::KillHostProcesses(L"user-data-dir=" + rt::HostPath(Profile.Path()), L"KILL"));
     } else {
         HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid);
         ASSERT_NE(process, nullptr);

@@ -69,6 +69,9 @@ protected:
         for (auto& process : Started)
             if (::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
                 Close(process.get());
+        // A copy that had to be ended by force leaves its Linux browser behind under Wine,
+        // which would keep the test runner's output open: end it too.
+        testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
     }
     HANDLE Start(const std::wstring& arguments = L"") {
         Started.push_back(

@@ -127,47 +127,6 @@ TEST(UiTaskbar, ThumbButtonsKeepTheirStateAndRunTheirActions) {
     EXPECT_EQ(ran.size(), 2u);
 }
 
-namespace {
-// Answers the first message box of this thread with the given button.
-void AnswerMessageBox(TTimer& timer, int button, std::wstring& text) {
-    timer.SetInterval(20);
-    timer.OnTimer = [&timer, button, &text] {
-        struct Search {
-            HWND Found = nullptr;
-        } search;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                wchar_t cls[32]{};
-                ::GetClassNameW(window, cls, 32);
-                if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(window)) {
-                    reinterpret_cast<Search*>(data)->Found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (!search.Found)
-            return;
-        timer.SetEnabled(false);
-        // The message is the longest static text of the box.
-        ::EnumChildWindows(
-            search.Found,
-            [](HWND child, LPARAM data) -> BOOL {
-                wchar_t cls[32]{}, buffer[512]{};
-                ::GetClassNameW(child, cls, 32);
-                ::GetWindowTextW(child, buffer, 512);
-                auto* best = reinterpret_cast<std::wstring*>(data);
-                if (_wcsicmp(cls, L"Static") == 0 && wcslen(buffer) > best->size())
-                    *best = buffer;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&text));
-        ::PostMessageW(search.Found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    };
-}
-} // namespace
-
 TEST(UiDialogs, MessageBoxesReturnThePressedButton) {
     struct Case {
         TMsgDlgButtons Buttons;
@@ -181,11 +140,9 @@ TEST(UiDialogs, MessageBoxesReturnThePressedButton) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Press);
-        TTimer answer(nullptr);
-        std::wstring shown;
-        AnswerMessageBox(answer, c.Press, shown);
+        uitest::MessageBoxAnswers answers({c.Press});
         EXPECT_EQ(MessageDlg(L"The download failed. Open the website?", TMsgDlgType::mtWarning, c.Buttons),
                   c.Expected);
-        EXPECT_EQ(shown, L"The download failed. Open the website?");
+        EXPECT_EQ(answers.Texts, std::vector<std::wstring>{L"The download failed. Open the website?"});
     }
 }

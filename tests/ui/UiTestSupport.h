@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/Application.h"
 
@@ -18,6 +19,20 @@ template <typename Pred> bool PumpUntil(Pred pred, DWORD timeoutMs = 5000) {
     }
     return true;
 }
+
+// Answers this thread's message boxes in turn with the given buttons (IDYES, IDOK...) and
+// keeps the text of each.
+class MessageBoxAnswers {
+public:
+    explicit MessageBoxAnswers(std::vector<int> buttons);
+    ~MessageBoxAnswers();
+    std::vector<std::wstring> Texts;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) noexcept;
+    std::vector<int> FButtons;
+    UINT_PTR FTimer = 0;
+};
 
 // Where the test run writes pictures for a person to look at.
 std::wstring ScreenshotPath(const std::wstring& name);

@@ -23,7 +23,7 @@ const VIEWS = {
   '/explore': { title: 'Explore', text: 'New releases and moods', tracks: [2, 3] },
   '/library': { title: 'Your library', text: 'Songs you saved', tracks: [1, 0] },
 };
-const SECONDS = 30, RATE = 22050;
+const SECONDS = 30, RATE = 8000;
 
 // A 16-bit mono WAV of an arpeggio, built once per track.
 function renderTrack(track) {

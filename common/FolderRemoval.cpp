@@ -1,4 +1,4 @@
-#include "FolderRemoval.h"
+#include "common/FolderRemoval.h"
 
 #include "common/Utf.h"
 #include "common/Vex.ShellFolders.h"
