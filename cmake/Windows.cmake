@@ -79,7 +79,7 @@ add_library(mdshell STATIC
   shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
   shell/ShortcutLink.cpp)
 target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}")
-target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui wininet dwmapi)
+target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui wininet dwmapi oleaut32)
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
 target_link_options(Melodeck PRIVATE -municode)
 target_link_libraries(Melodeck PRIVATE mdshell)

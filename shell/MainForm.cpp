@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
+#include <oleauto.h>
 #include <shobjidl.h>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void TMainForm::BuildLayout() {
     DelayedUpdateCheck = new ui::TTimer(this);
     DelayedUpdateCheck->SetInterval(2000);
     DelayedUpdateCheck->SetEnabled(false);
-    DelayedUpdateCheck->OnTimer = [this] { DelayedUpdateCheck->SetEnabled(false); };
+    DelayedUpdateCheck->OnTimer = [this] { DelayedUpdateCheckTimer(); };
     StartURLLoader = new ui::TTimer(this);
     StartURLLoader->SetInterval(1);
     StartURLLoader->SetEnabled(false);
@@ -284,6 +285,21 @@ void TMainForm::BrowserNavigationCompleted(int status) {
         ErrorPane->Show();
         Label4->SetCaption(ErrorStatusName(status));
     }
+}
+
+void TMainForm::DelayedUpdateCheckTimer() {
+    if (InTray)
+        return; // tried again at the next tick, once the window is back
+    DelayedUpdateCheck->SetEnabled(false);
+    SYSTEMTIME time{};
+    ::GetLocalTime(&time);
+    double now = 0;
+    ::SystemTimeToVariantTime(&time, &now);
+    if (!UpdateCheckDue(FStatusSettings->ReadValue(L"last-update-check", 0.0), now))
+        return;
+    // Written before the query, so that a failing one is not repeated the same day.
+    FStatusSettings->WriteValue(L"last-update-check", now);
+    DoUpdateCheck(false);
 }
 
 void TMainForm::ApplyZoom(double zoom) {

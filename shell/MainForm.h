@@ -102,6 +102,9 @@ private:
     bool IsPlaying();
     void UpdatePlayState();
 
+    // The daily update check.
+    void DelayedUpdateCheckTimer();
+
     // Extension synchronisation.
     void SyncExtensionVersion();
     void SyncExtensions();

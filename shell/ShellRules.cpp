@@ -1,6 +1,7 @@
 #include "ShellRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace melodeck {
 
@@ -52,6 +53,10 @@ bool AcceptableHomeUrl(std::wstring_view url) {
         return false;
     const auto port = name.size() < host.size() ? host.substr(name.size() + 1) : std::wstring_view();
     return std::all_of(port.begin(), port.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+bool UpdateCheckDue(double lastCheck, double now) {
+    return lastCheck == 0 || std::abs(now - lastCheck) >= 1.0;
 }
 
 bool StartsWithHome(std::wstring_view url, std::wstring_view home) {

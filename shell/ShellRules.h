@@ -18,6 +18,10 @@ bool AcceptableHomeUrl(std::wstring_view url);
 // The last location is resumed only under the home address (exact, case-sensitive prefix).
 bool StartsWithHome(std::wstring_view url, std::wstring_view home);
 
+// The daily check is due when none was made (0) or a whole day lies between the last one and
+// now, counted either way (a clock set back counts too). Times are days since 1899-12-30.
+bool UpdateCheckDue(double lastCheck, double now);
+
 struct TExtensionSyncPlan {
     std::vector<std::wstring> Install; // folder names, in folder order
     std::vector<std::wstring> Remove;  // identifiers, in list order

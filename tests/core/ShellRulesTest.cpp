@@ -50,6 +50,23 @@ TEST(HomeAddress, HttpsAnywhereButPlainHttpOnlyOnLoopback) {
     EXPECT_FALSE(StartsWithHome(L"", L""));
 }
 
+TEST(DailyUpdateCheck, DueAfterAWholeDayEitherWayOrWhenNeverMade) {
+    const double now = 46000.5;
+    const struct {
+        double Last;
+        bool Due;
+    } cases[] = {
+        {0, true},
+        {now - 2.0 / 24, false}, // two hours ago
+        {now - 25.0 / 24, true}, // 25 hours ago
+        {now - 1.0, true},       // exactly a day
+        {now + 3.0, true},       // the clock was set back
+        {now + 2.0 / 24, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateCheckDue(c.Last, now), c.Due) << c.Last;
+}
+
 TEST(ExtensionSyncPlan, InstallsNewFoldersRemovesGoneNamesAndReportsChange) {
     using V = std::vector<std::wstring>;
     {

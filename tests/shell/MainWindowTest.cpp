@@ -3,6 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/Vex.Instances.h"
+
+#include <oleauto.h>
 #include "ui/Graphics.h"
 #include "ui/Timers.h"
 
@@ -190,6 +192,49 @@ TEST_F(MainWindow, ClosingBeforeTheFirstPageOrInDebugModeEndsTheProgram) {
     Form->Close();
     EXPECT_FALSE(Form->InTray);
     EXPECT_EQ(Setting(L"last-location", L"session"), Server->Url("/"));
+}
+
+TEST_F(MainWindow, TheDailyCheckRunsOnceADayAndWaitsWhileInTheTray) {
+    SYSTEMTIME time{};
+    ::GetLocalTime(&time);
+    double now = 0;
+    ::SystemTimeToVariantTime(&time, &now);
+    const auto lastCheck = [&] {
+        return vex::TSectionSettingsManager(Data.File(L"status.ini"), L"status")
+            .ReadValue(L"last-update-check", 0.0);
+    };
+    const auto store = [&](double value) {
+        vex::TSectionSettingsManager(Data.File(L"status.ini"), L"status")
+            .WriteValue(L"last-update-check", value);
+    };
+    {
+        SCOPED_TRACE("two hours ago: no check");
+        store(now - 2.0 / 24);
+        Start();
+        ASSERT_TRUE(PumpUntil([&] { return !Form->DelayedUpdateCheck->Enabled(); }, 10000));
+        EXPECT_DOUBLE_EQ(lastCheck(), now - 2.0 / 24);
+        Close();
+    }
+    {
+        SCOPED_TRACE("in the tray it waits; 25 hours ago it checks once restored");
+        store(now - 25.0 / 24);
+        StartInTray = true;
+        Start();
+        const ULONGLONG until = ::GetTickCount64() + 3000;
+        PumpUntil([&] { return ::GetTickCount64() > until; }, 4000);
+        EXPECT_TRUE(Form->DelayedUpdateCheck->Enabled());
+        Form->RestoreFromTray();
+        ASSERT_TRUE(PumpUntil([&] { return !Form->DelayedUpdateCheck->Enabled(); }, 10000));
+        EXPECT_GE(lastCheck(), now);
+        Close();
+    }
+    {
+        SCOPED_TRACE("the preference off: no timer");
+        vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"app", L"check-updates", false);
+        StartInTray = false;
+        Start();
+        EXPECT_FALSE(Form->DelayedUpdateCheck->Enabled());
+    }
 }
 
 TEST_F(MainWindow, AnAddressOutsideTheHomeIsStoredAsEmptyAtClose) {
