@@ -56,7 +56,6 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildLayout() {
-    SetCaption(kAppTitle);
     SetColor(ui::clBlack);
     ui::TFont font;
     font.Name = L"Segoe UI";
@@ -152,11 +151,15 @@ void TMainForm::BuildErrorPane() {
 }
 
 void TMainForm::FormCreate() {
-    BuildLayout();
-    if (FOptions.StartInTray)
-        EnterTrayAtStart();
+    // The window is published as soon as it exists, already in its start state: a second start
+    // that comes while the rest is built finds it and restores it from the tray.
+    InTray = FOptions.StartInTray;
+    SetCaption(kAppTitle);
     if (FOptions.WindowCreated)
         FOptions.WindowCreated(Handle());
+    BuildLayout();
+    if (InTray)
+        EnterTrayAtStart();
     // Information message boxes of our dialog layer carry the information icon already.
     FSettings = std::make_unique<vex::TSettingsManager>(FOptions.AppData + L"settings.ini");
     FStatusSettings =

@@ -114,6 +114,7 @@ private:
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void FormCloseQuery(bool& canClose);
     void TrayIconDblClick();
+    void ShowTrayState();
     void UpdateOnlineState();
     void BringWindowToFront();
 

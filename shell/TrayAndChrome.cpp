@@ -14,9 +14,9 @@ namespace melodeck {
 void TMainForm::BuildTray() {
     TrayMenu = new ui::TPopupMenu(this);
     ShowMelodeck1 = TrayMenu->Add(L"Show Melodeck", [this] { RestoreFromTray(); });
-    ShowMelodeck1->Visible = false;
     ShowMelodeck1->Default = true;
     MinimizetoTray1 = TrayMenu->Add(L"Minimize to Tray", [this] { MinimizeToTray(); });
+    ShowTrayState();
     TrayMenu->Add(L"-");
     TrayMenu->Add(L"Explore", [this] {
         Browser->Navigate(FOptions.HomeURL + L"explore");
@@ -54,13 +54,19 @@ void TMainForm::BuildTray() {
     };
 }
 
+void TMainForm::ShowTrayState() {
+    if (!ShowMelodeck1)
+        return; // the menu is not built yet: it takes the state when it is
+    ShowMelodeck1->Visible = InTray;
+    MinimizetoTray1->Visible = !InTray;
+}
+
 void TMainForm::MinimizeToTray() {
     if (InTray)
         return;
     InTray = true;
     Hide();
-    ShowMelodeck1->Visible = true;
-    MinimizetoTray1->Visible = false;
+    ShowTrayState();
 }
 
 void TMainForm::RestoreFromTray() {
@@ -68,14 +74,12 @@ void TMainForm::RestoreFromTray() {
         return;
     InTray = false;
     Show();
-    ShowMelodeck1->Visible = false;
-    MinimizetoTray1->Visible = true;
+    ShowTrayState();
 }
 
 void TMainForm::EnterTrayAtStart() {
     InTray = true;
-    ShowMelodeck1->Visible = true;
-    MinimizetoTray1->Visible = false;
+    ShowTrayState();
 }
 
 void TMainForm::QuitApplication() {

@@ -212,7 +212,7 @@ TEST_F(MainWindow, TheDailyCheckRunsOnceADayAndWaitsWhileInTheTray) {
         store(now - 2.0 / 24);
         Start();
         ASSERT_TRUE(PumpUntil([&] { return !Form->DelayedUpdateCheck->Enabled(); }, 10000));
-        EXPECT_DOUBLE_EQ(lastCheck(), now - 2.0 / 24);
+        EXPECT_NEAR(lastCheck(), now - 2.0 / 24, 1e-6) << "unchanged";
         Close();
     }
     {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -48,6 +50,23 @@ template <typename Pred> bool WaitFor(Pred pred, DWORD timeoutMs) {
         ::Sleep(20);
     }
     return true;
+}
+
+// The first copy's published record names this window.
+bool Published(HWND window) {
+    HANDLE mapping = ::OpenFileMappingW(FILE_MAP_READ, FALSE, L"mem_appinfo_com.vantrelsoft.melodeck");
+    if (!mapping)
+        return false;
+    const auto* record = static_cast<const BYTE*>(::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 13));
+    bool named = false;
+    if (record) {
+        std::uint64_t handle = 0;
+        std::memcpy(&handle, record + 5, sizeof handle);
+        named = record[0] == 1 && handle == reinterpret_cast<std::uint64_t>(window);
+        ::UnmapViewOfFile(record);
+    }
+    ::CloseHandle(mapping);
+    return named;
 }
 
 DWORD ExitCodeOf(HANDLE process) {
@@ -98,6 +117,7 @@ TEST_F(Program, ATrayStartShowsNoWindowAndASecondStartRestoresIt) {
     HANDLE first = Start(L"/TRAY");
     HWND window = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (window = MainWindowOf(::GetProcessId(first))) != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return Published(window); }, 60000));
     EXPECT_FALSE(::IsWindowVisible(window));
 
     HANDLE second = Start();
