@@ -72,14 +72,18 @@ target_link_options(demo_server PRIVATE -municode)
 target_link_libraries(demo_server PRIVATE mddemo)
 add_dependencies(demo_server demo_files)
 
+# The update client's transport and the installer's signature check.
+add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp)
+target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32)
+
 # Melodeck, the shell: its window and parts in a library the tests use too.
 set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")
 add_library(mdshell STATIC
   shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
   shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
-  shell/ShortcutLink.cpp)
+  shell/ShortcutLink.cpp shell/UpdateCheck.cpp)
 target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}")
-target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui wininet dwmapi oleaut32)
+target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui mdupdate wininet dwmapi oleaut32)
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
 target_link_options(Melodeck PRIVATE -municode)
 target_link_libraries(Melodeck PRIVATE mdshell)

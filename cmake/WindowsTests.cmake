@@ -93,10 +93,10 @@ md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/
 
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  shell/Melodeck.rc
+  tests/shell/UpdateCheckTest.cpp shell/Melodeck.rc
   tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
-  HELPERS WebView2Loader demo_files)
+  HELPERS WebView2Loader demo_files test_child)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and

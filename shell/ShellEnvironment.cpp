@@ -4,8 +4,11 @@
 
 #include "common/Vex.ShellFolders.h"
 #include "common/Vex.Windows.h"
+#include "update/InstallerSignature.h"
+#include "update/Vex.Internet.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <wininet.h>
 
 #ifndef MELODECK_HOME_URL
@@ -14,8 +17,18 @@
 #ifndef MELODECK_WEBSITE_URL
 #define MELODECK_WEBSITE_URL L"https://www.vantrelsoft.example/melodeck/"
 #endif
+#ifndef MELODECK_PRODUCT_PAGE_URL
+#define MELODECK_PRODUCT_PAGE_URL L"https://www.vantrelsoft.example/apps/melodeck/"
+#endif
 #ifndef MELODECK_FEEDBACK_URL
 #define MELODECK_FEEDBACK_URL L"https://www.vantrelsoft.example/melodeck/feedback/"
+#endif
+
+#ifndef MELODECK_UPDATE_ENDPOINT
+#define MELODECK_UPDATE_ENDPOINT L"https://api.vantrelsoft.example/"
+#endif
+#ifndef MELODECK_PUBLISHER
+#define MELODECK_PUBLISHER L"Vantrel Software"
 #endif
 
 namespace melodeck {
@@ -35,6 +48,29 @@ bool SystemReportsOnline() {
     return ::InternetGetConnectedState(&flags, 0) != FALSE;
 }
 
+TUpdateService MachineUpdateService() {
+    TUpdateService service;
+    service.Query = [] {
+        vex::TVersion latest;
+        vex::APILoad(latest, L"melodeck", AppVersion(), MELODECK_UPDATE_ENDPOINT);
+        return latest;
+    };
+    service.Download = vex::DownloadFile;
+    service.Verify = [](const std::wstring& file) {
+        return vex::SignedByPublisher(file, MELODECK_PUBLISHER);
+    };
+    service.StartInstaller = [](const std::wstring& file) {
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpVerb = L"open";
+        info.lpFile = file.c_str();
+        info.lpParameters = L"-ad";
+        info.nShow = SW_SHOWNORMAL;
+        return ::ShellExecuteExW(&info) != FALSE;
+    };
+    return service;
+}
+
 TShellOptions MachineShellOptions(bool debugMode) {
     TShellOptions options;
     options.DebugMode = debugMode;
@@ -48,7 +84,10 @@ TShellOptions MachineShellOptions(bool debugMode) {
     options.AppData = vex::GetAppDataPath(L"Melodeck", vex::kCompanyFolder, vex::TAppDataKind::Roaming, true);
     std::wstring exe = vex::RunningExecutablePath();
     options.AppFolder = exe.substr(0, exe.rfind(L'\\') + 1);
+    options.ProductPageURL = MELODECK_PRODUCT_PAGE_URL;
     options.IsOnline = SystemReportsOnline;
+    options.Updates = MachineUpdateService();
+    options.EndProcess = [] { ::ExitProcess(0); };
     return options;
 }
 

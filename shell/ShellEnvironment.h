@@ -16,6 +16,15 @@ inline constexpr wchar_t kAppTitle[] = L"Melodeck";
 const vex::TVersion& AppVersion();          // 1.2.1.0
 const vex::TVersion& ExtensionSetVersion(); // 1.1.1.0
 
+// The update check's outside world: the version query, the download, the installer's
+// signature check and its start. The program uses the real ones; tests their own.
+struct TUpdateService {
+    std::function<vex::TVersion()> Query; // throws on any failure
+    std::function<bool(const std::wstring& url, const std::wstring& file)> Download;
+    std::function<bool(const std::wstring& file)> Verify;
+    std::function<bool(const std::wstring& file)> StartInstaller; // false when it did not start
+};
+
 struct TShellOptions {
     bool DebugMode = false;
     // Started in the notification area ("-tray"): known before the window exists, so a second
@@ -26,7 +35,11 @@ struct TShellOptions {
     std::wstring WebsiteURL;
     std::wstring AppData;   // data folder, trailing backslash
     std::wstring AppFolder; // the program's folder, trailing backslash
+    std::wstring ProductPageURL;
     std::function<bool()> IsOnline;
+    TUpdateService Updates;
+    // How the program ends for an update (the tests end nothing).
+    std::function<void()> EndProcess;
     // Called as soon as the main window's handle exists, before the browser starts.
     std::function<void(HWND)> WindowCreated;
 };
@@ -34,6 +47,7 @@ struct TShellOptions {
 // The build's addresses (MELODECK_HOME_URL may point the home address at a local server),
 // the roaming data folder, and the system's connected-state query.
 TShellOptions MachineShellOptions(bool debugMode);
+TUpdateService MachineUpdateService();
 
 bool SystemReportsOnline();
 

@@ -92,8 +92,6 @@ void TMainForm::OpenSettings() {
     dialog.ShowModal();
 }
 
-void TMainForm::DoUpdateCheck(bool) {}
-
 void TMainForm::AddSystemMenuItems() {
     HMENU menu = SystemMenu();
     if (!menu)
