@@ -82,7 +82,10 @@ add_library(mdshell STATIC
   shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
   shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
   shell/ShortcutLink.cpp shell/UpdateCheck.cpp)
-target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}")
+set(MELODECK_UPDATE_ENDPOINT "https://api.vantrelsoft.example/" CACHE STRING "The version service's address")
+set(MELODECK_PUBLISHER "Vantrel Software" CACHE STRING "The signer an installer must carry")
+target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}"
+  MELODECK_UPDATE_ENDPOINT=L"${MELODECK_UPDATE_ENDPOINT}" MELODECK_PUBLISHER=L"${MELODECK_PUBLISHER}")
 target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui mdupdate wininet dwmapi oleaut32)
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
 target_link_options(Melodeck PRIVATE -municode)
