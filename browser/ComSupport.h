@@ -140,4 +140,12 @@ inline LPWSTR CoTaskString(const std::wstring& text) {
     return copy;
 }
 
+// Hands out a string through a getter's out-parameter, as the runtime's getters do.
+inline HRESULT ReturnString(const std::wstring& text, LPWSTR* out) {
+    if (!out)
+        return E_POINTER;
+    *out = CoTaskString(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
 } // namespace browser

@@ -13,8 +13,8 @@
 namespace rt {
 namespace {
 
-using browser::CoTaskString;
 using browser::MakeComObject;
+using browser::ReturnString;
 using browser::TakeString;
 using browser::TComPtr;
 using vex::text::FromUtf8;
@@ -91,10 +91,7 @@ HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
 }
 
 HRESULT TRuntimeEnvironment::get_BrowserVersionString(LPWSTR* versionInfo) {
-    if (!versionInfo)
-        return E_POINTER;
-    *versionInfo = CoTaskString(FSession->Version);
-    return *versionInfo ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(FSession->Version, versionInfo);
 }
 
 HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
@@ -207,8 +204,7 @@ HRESULT BrowserVersionString(PCWSTR browserExecutableFolder, LPWSTR* versionInfo
                       std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
                       std::to_wstring(LOWORD(info->dwFileVersionLS));
     }
-    *versionInfo = CoTaskString(version);
-    return *versionInfo ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(version, versionInfo);
 }
 
 } // namespace rt

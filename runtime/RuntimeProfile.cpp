@@ -11,8 +11,8 @@
 namespace rt {
 namespace {
 
-using browser::CoTaskString;
 using browser::MakeComObject;
+using browser::ReturnString;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -53,18 +53,8 @@ class TExtension : public browser::TComObject<browser::TStubBrowserExtension> {
 public:
     TExtension(std::shared_ptr<TBrowserSession> session, std::string id, std::wstring name, bool enabled)
         : FSession(std::move(session)), FId(std::move(id)), FName(std::move(name)), FEnabled(enabled) {}
-    HRESULT STDMETHODCALLTYPE get_Id(LPWSTR* value) override {
-        if (!value)
-            return E_POINTER;
-        *value = CoTaskString(FromUtf8(FId));
-        return *value ? S_OK : E_OUTOFMEMORY;
-    }
-    HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* value) override {
-        if (!value)
-            return E_POINTER;
-        *value = CoTaskString(FName);
-        return *value ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT STDMETHODCALLTYPE get_Id(LPWSTR* value) override { return ReturnString(FromUtf8(FId), value); }
+    HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* value) override { return ReturnString(FName, value); }
     HRESULT STDMETHODCALLTYPE get_IsEnabled(BOOL* value) override {
         if (!value)
             return E_POINTER;
@@ -135,10 +125,7 @@ TComPtr<ICoreWebView2BrowserExtension> MakeExtension(const std::shared_ptr<TBrow
 } // namespace
 
 HRESULT TRuntimeProfile::get_ProfileName(LPWSTR* value) {
-    if (!value)
-        return E_POINTER;
-    *value = CoTaskString(L"Default");
-    return *value ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(L"Default", value);
 }
 
 HRESULT TRuntimeProfile::get_IsInPrivateModeEnabled(BOOL* value) {
@@ -149,10 +136,7 @@ HRESULT TRuntimeProfile::get_IsInPrivateModeEnabled(BOOL* value) {
 }
 
 HRESULT TRuntimeProfile::get_ProfilePath(LPWSTR* value) {
-    if (!value)
-        return E_POINTER;
-    *value = CoTaskString(FSession->UserDataFolder);
-    return *value ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(FSession->UserDataFolder, value);
 }
 
 HRESULT TRuntimeProfile::get_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME* value) {

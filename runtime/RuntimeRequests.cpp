@@ -11,8 +11,8 @@
 namespace rt {
 namespace {
 
-using browser::CoTaskString;
 using browser::MakeComObject;
+using browser::ReturnString;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -21,10 +21,7 @@ class TReceivedArgs : public browser::TComObject<browser::TStubDevToolsProtocolE
 public:
     explicit TReceivedArgs(std::wstring json) : FJson(std::move(json)) {}
     HRESULT STDMETHODCALLTYPE get_ParameterObjectAsJson(LPWSTR* json) override {
-        if (!json)
-            return E_POINTER;
-        *json = CoTaskString(FJson);
-        return *json ? S_OK : E_OUTOFMEMORY;
+        return ReturnString(FJson, json);
     }
 
 private:
@@ -34,14 +31,14 @@ private:
 class TRequest : public browser::TComObject<browser::TStubWebResourceRequest> {
 public:
     TRequest(std::wstring uri, std::wstring method) : Uri(std::move(uri)), Method(std::move(method)) {}
-    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return Out(Uri, uri); }
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return ReturnString(Uri, uri); }
     HRESULT STDMETHODCALLTYPE put_Uri(LPCWSTR uri) override {
         if (!uri)
             return E_INVALIDARG;
         Uri = uri;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) override { return Out(Method, method); }
+    HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) override { return ReturnString(Method, method); }
     HRESULT STDMETHODCALLTYPE put_Method(LPCWSTR method) override {
         if (!method)
             return E_INVALIDARG;
@@ -52,14 +49,6 @@ public:
 
 protected:
     bool Answers(REFIID iid) override { return iid == ICoreWebView2WebResourceRequest::kIid; }
-
-private:
-    static HRESULT Out(const std::wstring& value, LPWSTR* out) {
-        if (!out)
-            return E_POINTER;
-        *out = CoTaskString(value);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
 };
 
 class TResourceArgs : public browser::TComObject<browser::TStubWebResourceRequestedEventArgs> {
@@ -89,12 +78,7 @@ private:
 class TNewWindowArgs : public browser::TComObject<browser::TStubNewWindowRequestedEventArgs> {
 public:
     explicit TNewWindowArgs(std::wstring uri) : FUri(std::move(uri)) {}
-    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
-        if (!uri)
-            return E_POINTER;
-        *uri = CoTaskString(FUri);
-        return *uri ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return ReturnString(FUri, uri); }
     HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
         Handled = handled != FALSE;
         return S_OK;

@@ -14,8 +14,8 @@
 namespace rt {
 namespace {
 
-using browser::CoTaskString;
 using browser::MakeComObject;
+using browser::ReturnString;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -23,10 +23,7 @@ using vex::text::ToUtf8;
 class TStartingArgs : public browser::TComObject<browser::TStubNavigationStartingEventArgs> {
 public:
     TStartingArgs(std::wstring uri, UINT64 id) : FUri(std::move(uri)), FId(id) {}
-    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
-        *uri = CoTaskString(FUri);
-        return *uri ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return ReturnString(FUri, uri); }
     HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
         *id = FId;
         return S_OK;
@@ -128,10 +125,7 @@ HRESULT TRuntimeWebView::get_Settings(ICoreWebView2Settings** settings) {
 }
 
 HRESULT TRuntimeWebView::get_Source(LPWSTR* uri) {
-    if (!uri)
-        return E_POINTER;
-    *uri = CoTaskString(FSource);
-    return *uri ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(FSource, uri);
 }
 
 HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
@@ -332,10 +326,7 @@ HRESULT TRuntimeWebView::get_BrowserProcessId(UINT32* value) {
 }
 
 HRESULT TRuntimeWebView::get_DocumentTitle(LPWSTR* title) {
-    if (!title)
-        return E_POINTER;
-    *title = CoTaskString(FTitle);
-    return *title ? S_OK : E_OUTOFMEMORY;
+    return ReturnString(FTitle, title);
 }
 
 HRESULT TRuntimeWebView::get_ContainsFullScreenElement(BOOL* value) {
