@@ -1,12 +1,8 @@
 // The runtime with a real browser on the demo web app: display, input, media state,
 // extensions, printing and process failure.
-#include "browser/Edge2.h"
+#include "BrowserFixture.h"
 #include "runtime/BrowserProcess.h"
 #include "LocalHttpServer.h"
-#include "../common/TestSupport.h"
-#include "../ui/UiTestSupport.h"
-
-#include "ui/Forms.h"
 #include "ui/Graphics.h"
 
 #include <gtest/gtest.h>
@@ -20,57 +16,14 @@ namespace {
 
 const wchar_t kExtensionId[] = L"gcjmelidkbjnppgpeebadldbjheiboah";
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH]{};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
-class DemoApp : public testing::Test {
+class DemoApp : public runtimetest::BrowserFixture {
 protected:
     void SetUp() override { Open(); }
-    void TearDown() override { Form.reset(); }
 
     void Open() {
-        Form = std::make_unique<ui::TForm>(nullptr);
+        OpenForm(800, 500, true);
         Form->SetCaption(L"Demo app");
-        Form->SetClientSize(800, 500);
-        Browser = new TCustomEdgeBrowser(Form.get());
-        Browser->SetAlign(ui::TAlign::alClient);
-        Browser->SetParent(Form.get());
-        Browser->UserDataFolder = Profile.Path();
-        Browser->AreBrowserExtensionsEnabled = true;
-        Browser->OnNavigationCompleted = [this](TCustomEdgeBrowser*, bool,
-                                                COREWEBVIEW2_WEB_ERROR_STATUS status) {
-            Statuses.push_back(status);
-        };
-        Form->Show();
-        HRESULT result = E_PENDING;
-        Browser->OnCreateWebViewCompleted = [&](TCustomEdgeBrowser*, HRESULT hr) { result = hr; };
-        Browser->CreateWebView();
-        PumpUntil([&] { return result != E_PENDING; }, 60000);
-        ASSERT_EQ(result, S_OK);
-    }
-    int NavigateAndWait(const std::wstring& uri) {
-        const std::size_t before = Statuses.size();
-        Browser->Navigate(uri);
-        PumpUntil([&] { return Statuses.size() > before; }, 30000);
-        return Statuses.size() > before ? Statuses.back() : -1;
-    }
-    std::wstring Script(const std::wstring& code) {
-        std::wstring json;
-        bool done = false;
-        Browser->OnExecuteScript = [&](TCustomEdgeBrowser*, HRESULT, const std::wstring& result) {
-            json = result;
-            done = true;
-        };
-        Browser->ExecuteScript(code);
-        PumpUntil([&] { return done; }, 10000);
-        return json;
-    }
-    bool ScriptBecomes(const std::wstring& code, const std::wstring& json) {
-        return PumpUntil([&] { return Script(code) == json; }, 10000);
+        ASSERT_EQ(Create(), S_OK);
     }
     HWND PageWindow() const { return ::FindWindowExW(Browser->Handle(), nullptr, L"MdRuntimeView", nullptr); }
     std::vector<std::wstring> Extensions() {
@@ -79,11 +32,7 @@ protected:
         return names;
     }
 
-    testsupport::ScratchFolder Profile;
     demo::TLocalHttpServer Server{demo::DemoAppFolder()};
-    std::unique_ptr<ui::TForm> Form;
-    TCustomEdgeBrowser* Browser = nullptr;
-    std::vector<int> Statuses;
 };
 
 // The colour of a window pixel as drawn on the screen.
@@ -153,7 +102,7 @@ TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {
 
 TEST_F(DemoApp, ExtensionsAreAddedListedKeptAcrossStartsAndRemoved) {
     EXPECT_EQ(Extensions(), std::vector<std::wstring>{});
-    Browser->AddExtension(ProgramFolder() + L"Extensions\\" + kExtensionId);
+    Browser->AddExtension(testsupport::ExeFolder() + L"\\Extensions\\" + kExtensionId);
     ASSERT_TRUE(
         PumpUntil([&] { return Extensions() == std::vector<std::wstring>{L"Now Playing Badge"}; }, 20000));
     EXPECT_EQ(Browser->GetAllExtensionIDs(), std::vector<std::wstring>{kExtensionId});

@@ -1,11 +1,7 @@
 // The browser control with our runtime and a real browser.
-#include "browser/Edge2.h"
+#include "BrowserFixture.h"
 #include "runtime/WebSocketClient.h"
 #include "LocalHttpServer.h"
-#include "../common/TestSupport.h"
-#include "../ui/UiTestSupport.h"
-
-#include "ui/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -18,53 +14,11 @@ const char kPage[] = R"(<!doctype html><html><head><title>Demo page</title></hea
 <body style="background:#1db954"><h1 id="h">Hello</h1>
 <button id="play-pause-button" onclick="document.title='clicked'">Play</button></body></html>)";
 
-class RuntimeEndToEnd : public testing::Test {
+class RuntimeEndToEnd : public runtimetest::BrowserFixture {
 protected:
-    void SetUp() override {
-        Form = std::make_unique<ui::TForm>(nullptr);
-        Form->SetClientSize(640, 480);
-        Browser = new TCustomEdgeBrowser(Form.get());
-        Browser->SetAlign(ui::TAlign::alClient);
-        Browser->SetParent(Form.get());
-        Browser->UserDataFolder = Profile.Path();
-        Browser->OnNavigationCompleted = [this](TCustomEdgeBrowser*, bool success,
-                                                COREWEBVIEW2_WEB_ERROR_STATUS status) {
-            Statuses.push_back(success ? status : 1000 + status);
-        };
-        Form->Show();
-    }
-    void TearDown() override { Form.reset(); }
+    void SetUp() override { OpenForm(640, 480, false); }
 
-    HRESULT Create() {
-        HRESULT result = E_PENDING;
-        Browser->OnCreateWebViewCompleted = [&](TCustomEdgeBrowser*, HRESULT hr) { result = hr; };
-        Browser->CreateWebView();
-        PumpUntil([&] { return result != E_PENDING; }, 60000);
-        return result;
-    }
-    int NavigateAndWait(const std::wstring& uri) {
-        const std::size_t before = Statuses.size();
-        Browser->Navigate(uri);
-        PumpUntil([&] { return Statuses.size() > before; }, 30000);
-        return Statuses.size() > before ? Statuses.back() : -1;
-    }
-    std::wstring Script(const std::wstring& code) {
-        std::wstring json;
-        bool done = false;
-        Browser->OnExecuteScript = [&](TCustomEdgeBrowser*, HRESULT, const std::wstring& result) {
-            json = result;
-            done = true;
-        };
-        Browser->ExecuteScript(code);
-        PumpUntil([&] { return done; }, 10000);
-        return json;
-    }
-
-    testsupport::ScratchFolder Profile;
     demo::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}}}};
-    std::unique_ptr<ui::TForm> Form;
-    TCustomEdgeBrowser* Browser = nullptr;
-    std::vector<int> Statuses;
 };
 
 } // namespace
