@@ -6,9 +6,7 @@
 namespace melodeck {
 
 void TMainForm::BuildDebugPanel() {
-    DebugPanel = new ui::TPanel(this);
-    DebugPanel->SetParent(this);
-    DebugPanel->SetAlign(ui::TAlign::alLeft);
+    DebugPanel = ui::AppendAligned(new ui::TPanel(this), this, ui::TAlign::alLeft);
     DebugPanel->SetWidth(225);
     DebugPanel->SetAlignWithMargins(true);
     DebugPanel->SetMargins({10, 25, 10, 25});
@@ -19,18 +17,14 @@ void TMainForm::BuildDebugPanel() {
     DebugStat->SetEnabled(false);
 
     const auto heading = [this](const wchar_t* text) {
-        auto* label = new ui::TLabel(this);
-        label->SetParent(DebugPanel);
-        label->SetAlign(ui::TAlign::alTop);
+        auto* label = ui::AppendAligned(new ui::TLabel(this), DebugPanel, ui::TAlign::alTop);
         label->SetAlignWithMargins(true);
         label->SetMargins({6, 8, 6, 2});
         label->SetCaption(text);
         return label;
     };
     const auto button = [this](const wchar_t* caption, std::function<void()> onClick) {
-        auto* b = new ui::TButton(this);
-        b->SetParent(DebugPanel);
-        b->SetAlign(ui::TAlign::alTop);
+        auto* b = ui::AppendAligned(new ui::TButton(this), DebugPanel, ui::TAlign::alTop);
         b->SetAlignWithMargins(true);
         b->SetMargins({6, 2, 6, 2});
         b->SetHeight(28);
@@ -39,9 +33,7 @@ void TMainForm::BuildDebugPanel() {
         return b;
     };
     const auto edit = [this](const wchar_t* text, const wchar_t* hint) {
-        auto* e = new ui::TEdit(this);
-        e->SetParent(DebugPanel);
-        e->SetAlign(ui::TAlign::alTop);
+        auto* e = ui::AppendAligned(new ui::TEdit(this), DebugPanel, ui::TAlign::alTop);
         e->SetAlignWithMargins(true);
         e->SetMargins({6, 2, 6, 2});
         e->SetHeight(26);
@@ -79,9 +71,7 @@ void TMainForm::BuildDebugPanel() {
         ui::ShowMessage(text);
     });
 
-    auto* status = new ui::TLabel(this);
-    status->SetParent(DebugPanel);
-    status->SetAlign(ui::TAlign::alBottom);
+    auto* status = ui::AppendAligned(new ui::TLabel(this), DebugPanel, ui::TAlign::alBottom);
     status->SetAlignWithMargins(true);
     status->SetMargins({6, 6, 6, 6});
     status->SetWordWrap(true);

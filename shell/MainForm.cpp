@@ -29,18 +29,6 @@ ui::TFont FontOf(const ui::TFont& base, int size, ui::TColor color) {
     return font;
 }
 
-// Aligned controls stack by position: a new one is put past the end of its stack first, so
-// the stacks keep the order in which the controls are placed.
-template <typename T> T* Place(T* control, ui::TWinControl* parent, ui::TAlign align) {
-    if (align == ui::TAlign::alTop)
-        control->SetTop(1 << 20);
-    else if (align == ui::TAlign::alBottom)
-        control->SetTop(-(1 << 20));
-    control->SetParent(parent);
-    control->SetAlign(align);
-    return control;
-}
-
 } // namespace
 
 TMainForm::TMainForm(TShellOptions options) : ui::TForm(nullptr), FOptions(std::move(options)) {
@@ -71,7 +59,7 @@ void TMainForm::BuildLayout() {
         ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 
-    StartupLogo = Place(new ui::TImage(this), this, ui::TAlign::alClient);
+    StartupLogo = ui::AppendAligned(new ui::TImage(this), this, ui::TAlign::alClient);
     StartupLogo->SetAlignWithMargins(true);
     StartupLogo->SetMargins({50, 50, 50, 50});
     StartupLogo->Picture().LoadFromResource(ProgramInstance(), L"LOGO", RT_RCDATA);
@@ -104,27 +92,27 @@ void TMainForm::BuildLayout() {
 }
 
 void TMainForm::BuildErrorPane() {
-    ErrorPane = Place(new ui::TPanel(this), this, ui::TAlign::alClient);
+    ErrorPane = ui::AppendAligned(new ui::TPanel(this), this, ui::TAlign::alClient);
     ErrorPane->SetAlignWithMargins(true);
     ErrorPane->SetMargins({100, 50, 100, 50});
     ErrorPane->Hide();
 
     // Top-aligned items stack in creation order.
-    Image1 = Place(new ui::TImage(this), ErrorPane, ui::TAlign::alTop);
+    Image1 = ui::AppendAligned(new ui::TImage(this), ErrorPane, ui::TAlign::alTop);
     Image1->SetHeight(100);
     Image1->Picture().LoadFromResource(ProgramInstance(), L"ERRORPICTURE", RT_RCDATA);
     Image1->Proportional = true;
     Image1->Center = true;
-    Label1 = Place(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
+    Label1 = ui::AppendAligned(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
     Label1->SetFont(FontOf(Font(), 24, ui::clWhite));
     Label1->SetWordWrap(true);
     Label1->SetCaption(L"Hang on, something didn't work quite right...");
-    Label2 = Place(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
+    Label2 = ui::AppendAligned(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
     Label2->SetWordWrap(true);
     Label2->SetCaption(L"We're sorry, but something went wrong displaying this page to you");
 
     const auto commandLink = [this](const wchar_t* caption, const wchar_t* note, int topMargin) {
-        auto* button = Place(new ui::TButton(this), ErrorPane, ui::TAlign::alTop);
+        auto* button = ui::AppendAligned(new ui::TButton(this), ErrorPane, ui::TAlign::alTop);
         button->SetStyle(ui::TButtonStyle::bsCommandLink);
         button->SetCaption(caption);
         button->SetCommandLinkHint(note);
@@ -140,12 +128,12 @@ void TMainForm::BuildErrorPane() {
     BtAct_Offline->OnClick = [this] { ReloadWebView(); };
     BtAct_Reload->OnClick = [this] { ReloadWebView(); };
 
-    Panel1 = Place(new ui::TPanel(this), ErrorPane, ui::TAlign::alBottom);
+    Panel1 = ui::AppendAligned(new ui::TPanel(this), ErrorPane, ui::TAlign::alBottom);
     Panel1->SetHeight(40);
-    Label3 = Place(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
+    Label3 = ui::AppendAligned(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
     Label3->SetFont(FontOf(Font(), 13, ui::clWhite));
     Label3->SetCaption(L"ERROR STATUS:");
-    Label4 = Place(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
+    Label4 = ui::AppendAligned(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
     Label4->SetFont(FontOf(Font(), 13, ui::clGray));
     Label4->SetCaption(L"UNKNOWN_ERROR_STATUS");
 }

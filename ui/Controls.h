@@ -192,4 +192,17 @@ protected:
     }
 };
 
+// Parents control and aligns it at the far end of its stack, after the controls already
+// there. Aligned controls stack by position and a new control starts at the top, so without
+// this a top stack would come out in reverse creation order.
+template <typename T> T* AppendAligned(T* control, TWinControl* parent, TAlign align) {
+    if (align == TAlign::alTop)
+        control->SetTop(1 << 20);
+    else if (align == TAlign::alBottom)
+        control->SetTop(-(1 << 20));
+    control->SetParent(parent);
+    control->SetAlign(align);
+    return control;
+}
+
 } // namespace ui

@@ -189,6 +189,14 @@ TEST_F(MainWindow, ClosingBeforeTheFirstPageOrInDebugModeEndsTheProgram) {
     EXPECT_TRUE(Form->DebugPanel->Visible());
     EXPECT_FALSE(Form->StartupLogo->Visible());
     EXPECT_TRUE(Form->Browser->DefaultContextMenusEnabled());
+    // The panel's tools stack from the top in the order they were made.
+    int previousTop = -1;
+    for (const ui::TControl* control : Form->DebugPanel->Controls())
+        if (control->Align() == ui::TAlign::alTop) {
+            EXPECT_GT(control->Top(), previousTop);
+            previousTop = control->Top();
+        }
+    EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"shell-debug-panel.png")));
     Form->Close();
     EXPECT_FALSE(Form->InTray);
     EXPECT_EQ(Setting(L"last-location", L"session"), Server->Url("/"));
