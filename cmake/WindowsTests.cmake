@@ -101,7 +101,7 @@ target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and
 # the program's own data folder, so it runs alone.
-md_add_test(melodeck_tests SOURCES tests/shell/ProgramTest.cpp tests/common/TestSupport.cpp
+md_add_test(melodeck_tests SOURCES tests/shell/ProgramTest.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mddemo mdsettings
   HELPERS Melodeck WebView2Loader demo_files)
 set_tests_properties(melodeck_tests PROPERTIES RUN_SERIAL TRUE)

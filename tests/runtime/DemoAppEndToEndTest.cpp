@@ -35,14 +35,6 @@ protected:
     demo::TLocalHttpServer Server{demo::DemoAppFolder()};
 };
 
-// The colour of a window pixel as drawn on the screen.
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = ::GetDC(window);
-    const COLORREF colour = ::GetPixel(dc, x, y);
-    ::ReleaseDC(window, dc);
-    return colour;
-}
-
 // Frames are JPEG: a flat colour comes back within a few steps of itself.
 bool Near(COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
@@ -58,9 +50,10 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     ASSERT_NE(page, nullptr);
 
     // The page's dark background arrives as a screencast frame and is painted in the window.
-    const bool drawn = PumpUntil([&] { return Near(PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
+    const bool drawn =
+        PumpUntil([&] { return Near(uitest::PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
     EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
-    ASSERT_TRUE(drawn) << std::hex << PixelAt(page, 400, 420);
+    ASSERT_TRUE(drawn) << std::hex << uitest::PixelAt(page, 400, 420);
 
     // A click on the window where the page has its play button starts the music.
     const std::wstring box =

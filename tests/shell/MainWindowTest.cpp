@@ -44,9 +44,7 @@ TEST_F(MainWindow, StartsWithTheLogoThenTheHomePageFillsTheWindow) {
     COLORREF seen = 0;
     const bool drawn = PumpUntil(
         [&] {
-            HDC dc = ::GetDC(page);
-            seen = ::GetPixel(dc, 600, Form->ClientHeight() - 150);
-            ::ReleaseDC(page, dc);
+            seen = uitest::PixelAt(page, 600, Form->ClientHeight() - 150);
             return GetRValue(seen) < 0x20 && GetGValue(seen) < 0x20 && GetBValue(seen) < 0x20;
         },
         20000);

@@ -2,6 +2,7 @@
 // restoring the first, many starts at once.
 #include "LocalHttpServer.h"
 #include "../common/TestSupport.h"
+#include "../ui/UiTestSupport.h"
 
 #include "common/Vex.ShellFolders.h"
 #include "settings/Vex.IniSettings.h"
@@ -40,16 +41,6 @@ HWND MainWindowOf(DWORD processId) {
         },
         reinterpret_cast<LPARAM>(&found));
     return found.Window;
-}
-
-template <typename Pred> bool WaitFor(Pred pred, DWORD timeoutMs) {
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (!pred()) {
-        if (::GetTickCount64() > end)
-            return pred();
-        ::Sleep(20);
-    }
-    return true;
 }
 
 // The first copy's published record names this window.
@@ -116,14 +107,15 @@ protected:
 TEST_F(Program, ATrayStartShowsNoWindowAndASecondStartRestoresIt) {
     HANDLE first = Start(L"/TRAY");
     HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (window = MainWindowOf(::GetProcessId(first))) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return Published(window); }, 60000));
+    ASSERT_TRUE(
+        uitest::PumpUntil([&] { return (window = MainWindowOf(::GetProcessId(first))) != nullptr; }, 60000));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Published(window); }, 60000));
     EXPECT_FALSE(::IsWindowVisible(window));
 
     HANDLE second = Start();
     ASSERT_EQ(::WaitForSingleObject(second, 60000), WAIT_OBJECT_0);
     EXPECT_EQ(ExitCodeOf(second), 0u);
-    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) != FALSE; }, 10000));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 10000));
     EXPECT_EQ(MainWindowOf(::GetProcessId(second)), nullptr);
 
     // With the first one visible, a further start changes nothing and ends.
@@ -146,7 +138,7 @@ TEST_F(Program, TwentySimultaneousStartsLeaveExactlyOneRunning) {
             count += ::WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
         return count;
     };
-    ASSERT_TRUE(WaitFor([&] { return running() == 1; }, 120000)) << running() << " still running";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return running() == 1; }, 120000)) << running() << " still running";
     for (HANDLE p : processes) {
         if (::WaitForSingleObject(p, 0) == WAIT_OBJECT_0) {
             EXPECT_EQ(ExitCodeOf(p), 0u);
@@ -155,7 +147,7 @@ TEST_F(Program, TwentySimultaneousStartsLeaveExactlyOneRunning) {
     // And it stays so: the survivor is the copy with the window.
     for (HANDLE p : processes) {
         if (::WaitForSingleObject(p, 0) == WAIT_TIMEOUT) {
-            EXPECT_TRUE(WaitFor([&] { return MainWindowOf(::GetProcessId(p)) != nullptr; }, 60000));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return MainWindowOf(::GetProcessId(p)) != nullptr; }, 60000));
         }
     }
 }

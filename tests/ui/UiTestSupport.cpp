@@ -2,6 +2,13 @@
 
 namespace uitest {
 
+COLORREF PixelAt(HWND window, int x, int y) {
+    HDC dc = ::GetDC(window);
+    const COLORREF colour = ::GetPixel(dc, x, y);
+    ::ReleaseDC(window, dc);
+    return colour;
+}
+
 std::wstring ScreenshotPath(const std::wstring& name) {
     ::CreateDirectoryW(L"screenshots", nullptr);
     wchar_t full[MAX_PATH]{};

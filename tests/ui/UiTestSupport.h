@@ -34,6 +34,9 @@ private:
     UINT_PTR FTimer = 0;
 };
 
+// The colour of a window's pixel as drawn on the screen.
+COLORREF PixelAt(HWND window, int x, int y);
+
 // Where the test run writes pictures for a person to look at.
 std::wstring ScreenshotPath(const std::wstring& name);
 
