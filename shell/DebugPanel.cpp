@@ -76,9 +76,7 @@ void TMainForm::BuildDebugPanel() {
     status->SetMargins({6, 6, 6, 6});
     status->SetWordWrap(true);
     status->SetHeight(120);
-    auto statusFont = Font();
-    statusFont.Size = 13;
-    status->SetFont(statusFont);
+    status->SetFont(ui::FontWith(Font(), 13, Font().Color));
     const std::wstring version = AppVersion().ToString(true);
     DebugStat->OnTimer = [this, status, version] {
         status->SetCaption(L"Status\nApp ver: " + version + L"\nIsNav: " +

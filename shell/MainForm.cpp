@@ -22,13 +22,6 @@ HINSTANCE ProgramInstance() {
     return ::GetModuleHandleW(nullptr);
 }
 
-ui::TFont FontOf(const ui::TFont& base, int size, ui::TColor color) {
-    ui::TFont font = base;
-    font.Size = size;
-    font.Color = color;
-    return font;
-}
-
 } // namespace
 
 TMainForm::TMainForm(TShellOptions options) : ui::TForm(nullptr), FOptions(std::move(options)) {
@@ -45,11 +38,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildLayout() {
     SetColor(ui::clBlack);
-    ui::TFont font;
-    font.Name = L"Segoe UI";
-    font.Size = 16;
-    font.Color = ui::clWhite;
-    SetFont(font);
+    SetFont(ui::FontWith(ui::TFont(), 16, ui::clWhite)); // "Segoe UI"
     SetClientSize(1184, 662);
     MinHeight = 500;
     MinWidth = 400;
@@ -104,7 +93,7 @@ void TMainForm::BuildErrorPane() {
     Image1->Proportional = true;
     Image1->Center = true;
     Label1 = ui::AppendAligned(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
-    Label1->SetFont(FontOf(Font(), 24, ui::clWhite));
+    Label1->SetFont(ui::FontWith(Font(), 24, ui::clWhite));
     Label1->SetWordWrap(true);
     Label1->SetCaption(L"Hang on, something didn't work quite right...");
     Label2 = ui::AppendAligned(new ui::TLabel(this), ErrorPane, ui::TAlign::alTop);
@@ -131,10 +120,10 @@ void TMainForm::BuildErrorPane() {
     Panel1 = ui::AppendAligned(new ui::TPanel(this), ErrorPane, ui::TAlign::alBottom);
     Panel1->SetHeight(40);
     Label3 = ui::AppendAligned(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
-    Label3->SetFont(FontOf(Font(), 13, ui::clWhite));
+    Label3->SetFont(ui::FontWith(Font(), 13, ui::clWhite));
     Label3->SetCaption(L"ERROR STATUS:");
     Label4 = ui::AppendAligned(new ui::TLabel(this), Panel1, ui::TAlign::alTop);
-    Label4->SetFont(FontOf(Font(), 13, ui::clGray));
+    Label4->SetFont(ui::FontWith(Font(), 13, ui::clGray));
     Label4->SetCaption(L"UNKNOWN_ERROR_STATUS");
 }
 

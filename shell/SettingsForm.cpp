@@ -18,12 +18,6 @@ namespace {
 constexpr ui::TColor kBarColor = RGB(21, 21, 21);
 constexpr int kColumnWidth = 313;
 
-ui::TFont Sized(ui::TFont font, int size, ui::TColor color = ui::clWhite) {
-    font.Size = size;
-    font.Color = color;
-    return font;
-}
-
 } // namespace
 
 TSettingsForm::TSettingsForm(TMainForm& mainForm) : ui::TForm(&mainForm), FMain(mainForm) {
@@ -36,11 +30,7 @@ void TSettingsForm::BuildLayout() {
     SetCaption(L"Settings");
     SetBorderStyle(ui::TFormBorderStyle::bsDialog);
     SetColor(ui::clBlack);
-    ui::TFont font;
-    font.Name = L"Segoe UI";
-    font.Size = 12;
-    font.Color = ui::clWhite;
-    SetFont(font);
+    SetFont(ui::FontWith(ui::TFont(), 12, ui::clWhite)); // "Segoe UI"
     SetClientSize(944, 611);
     Position = ui::TPosition::poOwnerFormCenter;
 
@@ -58,7 +48,7 @@ void TSettingsForm::BuildLayout() {
     const auto label = [this](int left, int top, const std::wstring& text, int size = 12, int width = 260) {
         auto* l = new ui::TLabel(this);
         l->SetParent(this);
-        l->SetFont(Sized(Font(), size, size == 11 ? ui::clGray : ui::clWhite));
+        l->SetFont(ui::FontWith(Font(), size, size == 11 ? ui::clGray : ui::clWhite));
         l->SetBounds(left, top, width, size + 10);
         l->SetCaption(text);
         return l;

@@ -46,6 +46,13 @@ private:
     mutable std::shared_ptr<Cache> FCache;
 };
 
+// The font in another size and colour.
+inline TFont FontWith(TFont font, int size, TColor color) {
+    font.Size = size;
+    font.Color = color;
+    return font;
+}
+
 class TPicture {
 public:
     TPicture();
