@@ -104,8 +104,6 @@ bool IsWebAddress(const std::wstring& uri) {
 
 } // namespace
 
-TDevToolsReceiver::TDevToolsReceiver(std::string eventName) : FEventName(std::move(eventName)) {}
-
 HRESULT TDevToolsReceiver::add_DevToolsProtocolEventReceived(
     ICoreWebView2DevToolsProtocolEventReceivedEventHandler* handler, EventRegistrationToken* token) {
     return Received.Add(handler, token);
@@ -123,7 +121,7 @@ TRuntimeWebView::GetDevToolsProtocolEventReceiver(LPCWSTR eventName,
     const std::string name = ToUtf8(eventName);
     auto& slot = FReceivers[name];
     if (!slot)
-        slot = MakeComObject<TDevToolsReceiver>(name);
+        slot = MakeComObject<TDevToolsReceiver>();
     *receiver = slot.get();
     slot->AddRef();
     return S_OK;

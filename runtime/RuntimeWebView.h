@@ -50,7 +50,6 @@ public:
 // The subscribers to one DevTools-protocol event of a web view.
 class TDevToolsReceiver : public browser::TComObject<browser::TStubDevToolsProtocolEventReceiver> {
 public:
-    explicit TDevToolsReceiver(std::string eventName);
     HRESULT STDMETHODCALLTYPE
     add_DevToolsProtocolEventReceived(ICoreWebView2DevToolsProtocolEventReceivedEventHandler* handler,
                                       EventRegistrationToken* token) override;
@@ -59,9 +58,6 @@ public:
 
 protected:
     bool Answers(REFIID iid) override { return iid == ICoreWebView2DevToolsProtocolEventReceiver::kIid; }
-
-private:
-    std::string FEventName;
 };
 
 class TRuntimeWebView : public browser::TComObject<browser::TStubWebView16> {

@@ -22,7 +22,6 @@ public:
     HWND Handle() const { return FWindow; }
     // A frame as the browser encodes it (JPEG or PNG); false when it cannot be decoded.
     bool ShowFrame(const std::string& encoded);
-    bool HasFrame() const { return FFrame != nullptr; }
     // Page pixels per window pixel, for input coordinates.
     void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
 
