@@ -26,7 +26,7 @@ add_executable(core_tests
   tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp
   tests/core/WebSocketFramesTest.cpp
-  tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
+  tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp tests/core/ImageDigestRangesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)
@@ -40,7 +40,8 @@ if(MD_FUZZ)
   add_library(mdcore_fuzz STATIC ${md_core_sources})
   target_include_directories(mdcore_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(mdcore_fuzz PRIVATE -fsanitize=fuzzer-no-link)
-  set(MD_FUZZ_TARGETS version_parse registry_location command_line expand_environment icon_location)
+  set(MD_FUZZ_TARGETS version_parse registry_location command_line expand_environment icon_location
+    image_digest_ranges)
   foreach(target ${MD_FUZZ_TARGETS})
     add_executable(fuzz_${target} tests/fuzz/${target}.cpp)
     target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)

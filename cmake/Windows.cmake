@@ -74,7 +74,7 @@ add_dependencies(demo_server demo_files)
 
 # The update client's transport and the installer's signature check.
 add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp)
-target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32)
+target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32 bcrypt)
 
 # Melodeck, the shell: its window and parts in a library the tests use too.
 set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")

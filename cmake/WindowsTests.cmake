@@ -28,6 +28,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
+  tests/core/ImageDigestRangesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -105,3 +106,26 @@ md_add_test(melodeck_tests SOURCES tests/shell/ProgramTest.cpp tests/common/Test
   LIBS mddemo mdsettings
   HELPERS Melodeck WebView2Loader demo_files)
 set_tests_properties(melodeck_tests PROPERTIES RUN_SERIAL TRUE)
+
+# The update client against the local version service: a stand-in installer, the test CA with the
+# service's certificate and the signed, unsigned and tampered installers, all made fresh in the
+# build tree (the test run trusts that CA for itself only, scripts/with-test-ca.sh).
+add_executable(update_installer tests/helpers/update_installer.cpp ${MD_MANIFEST_RC})
+target_link_options(update_installer PRIVATE -municode -mwindows)
+set(MD_UPDATE_SERVICE_DIR ${CMAKE_BINARY_DIR}/update-service)
+set(MD_UPDATE_TOOLS ${CMAKE_SOURCE_DIR}/tools/update-service)
+add_custom_command(
+  OUTPUT ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe ${MD_UPDATE_SERVICE_DIR}/version_service.py
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${MD_UPDATE_SERVICE_DIR}
+  COMMAND ${MD_UPDATE_TOOLS}/make-test-files.sh $<TARGET_FILE:update_installer> ${MD_UPDATE_SERVICE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${MD_UPDATE_TOOLS}/version_service.py ${MD_UPDATE_SERVICE_DIR}/
+  DEPENDS update_installer ${MD_UPDATE_TOOLS}/make-test-files.sh ${MD_UPDATE_TOOLS}/version_service.py
+  VERBATIM)
+add_custom_target(update_service_files
+  DEPENDS ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe ${MD_UPDATE_SERVICE_DIR}/version_service.py)
+
+md_add_test(update_tests SOURCES tests/update/VersionService.cpp tests/update/UpdateServiceTest.cpp
+  shell/Melodeck.rc tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
+  LIBS mdshell mddemo
+  HELPERS WebView2Loader demo_files update_service_files)
+target_include_directories(update_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)

@@ -17,4 +17,6 @@ md_build_windows
 echo "== Windows tests under Wine"
 . "$root/scripts/session.sh"
 md_session_start
-ctest --test-dir "$MD_BUILD_DIR/win" --output-on-failure -j 2
+# The update tests' CA is trusted by this run only (a private mount namespace), never the host.
+"$root/scripts/with-test-ca.sh" "$MD_BUILD_DIR/win/update-service/ca.pem" \
+  ctest --test-dir "$MD_BUILD_DIR/win" --output-on-failure -j 2

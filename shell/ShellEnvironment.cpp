@@ -49,15 +49,19 @@ bool SystemReportsOnline() {
 }
 
 TUpdateService MachineUpdateService() {
+    return UpdateServiceAt(MELODECK_UPDATE_ENDPOINT, MELODECK_PUBLISHER);
+}
+
+TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher) {
     TUpdateService service;
-    service.Query = [] {
+    service.Query = [endpoint] {
         vex::TVersion latest;
-        vex::APILoad(latest, L"melodeck", AppVersion(), MELODECK_UPDATE_ENDPOINT);
+        vex::APILoad(latest, L"melodeck", AppVersion(), endpoint);
         return latest;
     };
     service.Download = vex::DownloadFile;
-    service.Verify = [](const std::wstring& file) {
-        return vex::SignedByPublisher(file, MELODECK_PUBLISHER);
+    service.Verify = [publisher](const std::wstring& file) {
+        return vex::SignedByPublisher(file, publisher);
     };
     service.StartInstaller = [](const std::wstring& file) {
         SHELLEXECUTEINFOW info{};

@@ -48,6 +48,8 @@ struct TShellOptions {
 // the roaming data folder, and the system's connected-state query.
 TShellOptions MachineShellOptions(bool debugMode);
 TUpdateService MachineUpdateService();
+// The same service at another address and for another publisher (the build's are the defaults).
+TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher);
 
 bool SystemReportsOnline();
 

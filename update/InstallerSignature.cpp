@@ -1,16 +1,65 @@
 #include "InstallerSignature.h"
 
+#include "ImageDigestRanges.h"
+#include "common/WinHandles.h"
+
 #include <windows.h>
+#include <bcrypt.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace vex {
 namespace {
 
-bool SignatureTrusted(const std::wstring& file) {
+struct CertStoreTraits {
+    using Type = HCERTSTORE;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type store) noexcept { ::CertCloseStore(store, 0); }
+};
+struct CryptMessageTraits {
+    using Type = HCRYPTMSG;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type message) noexcept { ::CryptMsgClose(message); }
+};
+struct CertificateTraits {
+    using Type = PCCERT_CONTEXT;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type certificate) noexcept { ::CertFreeCertificateContext(certificate); }
+};
+struct ChainTraits {
+    using Type = PCCERT_CHAIN_CONTEXT;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type chain) noexcept { ::CertFreeCertificateChain(chain); }
+};
+struct HashAlgorithmTraits {
+    using Type = BCRYPT_ALG_HANDLE;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type algorithm) noexcept { ::BCryptCloseAlgorithmProvider(algorithm, 0); }
+};
+struct HashTraits {
+    using Type = BCRYPT_HASH_HANDLE;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type hash) noexcept { ::BCryptDestroyHash(hash); }
+};
+using UniqueCertStore = UniqueHandle<CertStoreTraits>;
+using UniqueCryptMessage = UniqueHandle<CryptMessageTraits>;
+using UniqueCertificate = UniqueHandle<CertificateTraits>;
+using UniqueChain = UniqueHandle<ChainTraits>;
+using UniqueHashAlgorithm = UniqueHandle<HashAlgorithmTraits>;
+using UniqueHash = UniqueHandle<HashTraits>;
+
+using Bytes = std::vector<BYTE>;
+constexpr DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
+
+bool SystemTrustsSignature(const std::wstring& file) {
     WINTRUST_FILE_INFO fileInfo{};
     fileInfo.cbStruct = sizeof fileInfo;
     fileInfo.pcwszFilePath = file.c_str();
@@ -28,41 +77,187 @@ bool SignatureTrusted(const std::wstring& file) {
     return result == ERROR_SUCCESS;
 }
 
-std::wstring SignerName(const std::wstring& file) {
-    HCERTSTORE store = nullptr;
-    HCRYPTMSG message = nullptr;
-    if (!::CryptQueryObject(CERT_QUERY_OBJECT_FILE, file.c_str(), CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
-                            CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, &store, &message,
-                            nullptr))
-        return {};
-    std::wstring name;
+Bytes MessageParam(HCRYPTMSG message, DWORD type) {
     DWORD size = 0;
-    if (::CryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size)) {
-        std::vector<BYTE> buffer(size);
-        if (::CryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
-            const auto* signer = reinterpret_cast<const CMSG_SIGNER_INFO*>(buffer.data());
-            CERT_INFO wanted{};
-            wanted.Issuer = signer->Issuer;
-            wanted.SerialNumber = signer->SerialNumber;
-            if (PCCERT_CONTEXT certificate =
-                    ::CertFindCertificateInStore(store, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0,
-                                                 CERT_FIND_SUBJECT_CERT, &wanted, nullptr)) {
-                wchar_t text[512]{};
-                ::CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, text, 512);
-                name = text;
-                ::CertFreeCertificateContext(certificate);
-            }
-        }
+    if (!::CryptMsgGetParam(message, type, 0, nullptr, &size))
+        return {};
+    Bytes value(size);
+    if (!::CryptMsgGetParam(message, type, 0, value.data(), &size))
+        return {};
+    value.resize(size);
+    return value;
+}
+
+// Decodes into an allocation of the system's, freed with LocalFree.
+template <typename T> const T* Decode(LPCSTR type, const BYTE* data, DWORD size, UniqueLocalMemory& owner) {
+    void* decoded = nullptr;
+    DWORD decodedSize = 0;
+    if (!::CryptDecodeObjectEx(X509_ASN_ENCODING, type, data, size, CRYPT_DECODE_ALLOC_FLAG, nullptr,
+                               &decoded, &decodedSize))
+        return nullptr;
+    owner.reset(decoded);
+    return static_cast<const T*>(decoded);
+}
+
+LPCWSTR HashAlgorithmFor(const char* oid) {
+    if (!oid)
+        return nullptr;
+    const std::string_view id = oid;
+    if (id == szOID_NIST_sha256)
+        return BCRYPT_SHA256_ALGORITHM;
+    if (id == "2.16.840.1.101.3.4.2.2")
+        return BCRYPT_SHA384_ALGORITHM;
+    if (id == "2.16.840.1.101.3.4.2.3")
+        return BCRYPT_SHA512_ALGORITHM;
+    return nullptr; // older digests are not enough for code we are about to run
+}
+
+class THasher {
+public:
+    explicit THasher(LPCWSTR algorithm) {
+        if (::BCryptOpenAlgorithmProvider(FAlgorithm.put(), algorithm, nullptr, 0) == 0)
+            ::BCryptCreateHash(FAlgorithm.get(), FHash.put(), nullptr, 0, nullptr, 0, 0);
     }
-    ::CryptMsgClose(message);
-    ::CertCloseStore(store, 0);
-    return name;
+    bool Add(const BYTE* data, DWORD size) {
+        return FHash && ::BCryptHashData(FHash.get(), const_cast<PUCHAR>(data), size, 0) == 0;
+    }
+    Bytes Finish() {
+        DWORD length = 0, got = 0;
+        if (!FHash || ::BCryptGetProperty(FHash.get(), BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&length),
+                                          sizeof length, &got, 0) != 0)
+            return {};
+        Bytes digest(length);
+        if (::BCryptFinishHash(FHash.get(), digest.data(), length, 0) != 0)
+            return {};
+        return digest;
+    }
+
+private:
+    UniqueHashAlgorithm FAlgorithm;
+    UniqueHash FHash;
+};
+
+// The embedded PKCS #7 signature, the certificates it carries and its (first) signer.
+struct TEmbeddedSignature {
+    UniqueCertStore Store;
+    UniqueCryptMessage Message;
+    Bytes SignerInfo;
+    UniqueCertificate Signer;
+
+    const CMSG_SIGNER_INFO& Info() const {
+        return *reinterpret_cast<const CMSG_SIGNER_INFO*>(SignerInfo.data());
+    }
+};
+
+bool OpenSignature(const std::wstring& file, TEmbeddedSignature& signature) {
+    if (!::CryptQueryObject(CERT_QUERY_OBJECT_FILE, file.c_str(), CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
+                            CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr,
+                            signature.Store.put(), signature.Message.put(), nullptr))
+        return false;
+    signature.SignerInfo = MessageParam(signature.Message.get(), CMSG_SIGNER_INFO_PARAM);
+    if (signature.SignerInfo.size() < sizeof(CMSG_SIGNER_INFO))
+        return false;
+    CERT_INFO wanted{};
+    wanted.Issuer = signature.Info().Issuer;
+    wanted.SerialNumber = signature.Info().SerialNumber;
+    signature.Signer.reset(::CertFindCertificateInStore(signature.Store.get(), kEncoding, 0,
+                                                        CERT_FIND_SUBJECT_CERT, &wanted, nullptr));
+    return static_cast<bool>(signature.Signer);
+}
+
+// The signer's key signed the attributes, and the attributes' message digest is that of the
+// signed content (the DER value of the indirect data, without its own tag and length).
+bool SignatureCoversContent(const TEmbeddedSignature& signature, const Bytes& content) {
+    if (!::CryptMsgControl(signature.Message.get(), 0, CMSG_CTRL_VERIFY_SIGNATURE,
+                           signature.Signer.get()->pCertInfo))
+        return false;
+    const LPCWSTR algorithm = HashAlgorithmFor(signature.Info().HashAlgorithm.pszObjId);
+    if (!algorithm || content.size() < 2)
+        return false;
+    size_t header = 2;
+    if (content[1] & 0x80)
+        header += content[1] & 0x7f;
+    if (header >= content.size())
+        return false;
+    THasher hasher(algorithm);
+    hasher.Add(content.data() + header, static_cast<DWORD>(content.size() - header));
+    const Bytes digest = hasher.Finish();
+
+    const CRYPT_ATTRIBUTES& attributes = signature.Info().AuthAttrs;
+    for (DWORD i = 0; i < attributes.cAttr; ++i) {
+        const CRYPT_ATTRIBUTE& attribute = attributes.rgAttr[i];
+        if (std::strcmp(attribute.pszObjId, szOID_PKCS_9_MESSAGE_DIGEST) != 0 || attribute.cValue != 1)
+            continue;
+        UniqueLocalMemory owner;
+        const auto* stated = Decode<CRYPT_DATA_BLOB>(X509_OCTET_STRING, attribute.rgValue[0].pbData,
+                                                     attribute.rgValue[0].cbData, owner);
+        return stated && !digest.empty() && stated->cbData == digest.size() &&
+               std::memcmp(stated->pbData, digest.data(), digest.size()) == 0;
+    }
+    return false;
+}
+
+// The signed content names the digest of the program image, which must be this file's.
+bool ImageDigestMatches(const std::wstring& file, const Bytes& content) {
+    UniqueLocalMemory owner;
+    const auto* indirect = Decode<SPC_INDIRECT_DATA_CONTENT>(SPC_INDIRECT_DATA_CONTENT_STRUCT, content.data(),
+                                                             static_cast<DWORD>(content.size()), owner);
+    if (!indirect || !indirect->Data.pszObjId ||
+        std::strcmp(indirect->Data.pszObjId, SPC_PE_IMAGE_DATA_OBJID) != 0)
+        return false;
+    const LPCWSTR algorithm = HashAlgorithmFor(indirect->DigestAlgorithm.pszObjId);
+    if (!algorithm)
+        return false;
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto ranges = AuthenticodeDigestRanges(image);
+    if (!ranges)
+        return false;
+    THasher hasher(algorithm);
+    for (const TByteRange& range : *ranges)
+        hasher.Add(reinterpret_cast<const BYTE*>(image.data() + range.Offset),
+                   static_cast<DWORD>(range.Size));
+    const Bytes digest = hasher.Finish();
+    return !digest.empty() && indirect->Digest.cbData == digest.size() &&
+           std::memcmp(indirect->Digest.pbData, digest.data(), digest.size()) == 0;
+}
+
+// A chain for code signing up to a root the system trusts, with no fault anywhere.
+bool SignerTrustedForCodeSigning(const TEmbeddedSignature& signature) {
+    LPSTR usage = const_cast<LPSTR>(szOID_PKIX_KP_CODE_SIGNING);
+    CERT_CHAIN_PARA para{};
+    para.cbSize = sizeof para;
+    para.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+    para.RequestedUsage.Usage.cUsageIdentifier = 1;
+    para.RequestedUsage.Usage.rgpszUsageIdentifier = &usage;
+    UniqueChain chain;
+    if (!::CertGetCertificateChain(nullptr, signature.Signer.get(), nullptr, signature.Store.get(), &para, 0,
+                                   nullptr, chain.put()))
+        return false;
+    return chain.get()->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR;
+}
+
+std::wstring SimpleName(PCCERT_CONTEXT certificate) {
+    wchar_t text[512]{};
+    ::CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, text, 512);
+    return text;
 }
 
 } // namespace
 
 bool SignedByPublisher(const std::wstring& file, const std::wstring& publisher) {
-    return !publisher.empty() && SignatureTrusted(file) && SignerName(file) == publisher;
+    if (publisher.empty() || !SystemTrustsSignature(file))
+        return false;
+    // The system's verdict alone is not enough where its verifier skips parts of the work (Wine
+    // checks neither the image digest nor the root): each part is checked here as well.
+    TEmbeddedSignature signature;
+    if (!OpenSignature(file, signature))
+        return false;
+    const Bytes content = MessageParam(signature.Message.get(), CMSG_CONTENT_PARAM);
+    return SignatureCoversContent(signature, content) && ImageDigestMatches(file, content) &&
+           SignerTrustedForCodeSigning(signature) && SimpleName(signature.Signer.get()) == publisher;
 }
 
 } // namespace vex

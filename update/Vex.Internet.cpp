@@ -42,7 +42,25 @@ TUrlParts SplitHttpsUrl(const std::wstring& url) {
 }
 
 [[noreturn]] void Fail(const char* what) {
-    throw EInternetError(std::string(what) + " (" + std::to_string(::GetLastError()) + ")");
+    const DWORD error = ::GetLastError();
+    throw EInternetError(std::string(what) + " (" + std::to_string(error) + ")",
+                         error ? error : ERROR_GEN_FAILURE);
+}
+
+bool IsCertificateError(unsigned long error) {
+    switch (error) {
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_CERT_REV_FAILED:
+    case ERROR_WINHTTP_SECURE_INVALID_CERT:
+    case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+    case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+    case ERROR_WINHTTP_SECURE_FAILURE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // One request on a TLS 1.2 session; the certificate and host name are checked by WinHTTP
@@ -50,7 +68,7 @@ TUrlParts SplitHttpsUrl(const std::wstring& url) {
 struct TRequest {
     UniqueHttpHandle Session, Connection, Request;
 
-    TRequest(const std::wstring& url, const wchar_t* verb, bool followRedirects) {
+    TRequest(const std::wstring& url, const wchar_t* verb) {
         const TUrlParts parts = SplitHttpsUrl(url);
         Session.reset(::WinHttpOpen(L"Melodeck", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                     WINHTTP_NO_PROXY_BYPASS, 0));
@@ -66,13 +84,14 @@ struct TRequest {
                                            WINHTTP_FLAG_SECURE));
         if (!Request)
             Fail("WinHttpOpenRequest");
-        // Redirects, where followed, never leave https.
-        DWORD policy = followRedirects ? WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP
-                                       : WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        // Redirects are the caller's to check and follow (WinHTTP's own https-only policy is not
+        // honoured everywhere).
+        DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
         ::WinHttpSetOption(Request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     }
 
-    void Send(const std::wstring& headers, const std::string& body) {
+    // The answer's status.
+    DWORD Send(const std::wstring& headers, const std::string& body) {
         if (!::WinHttpSendRequest(Request.get(),
                                   headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                                   static_cast<DWORD>(-1), const_cast<char*>(body.data()),
@@ -80,10 +99,22 @@ struct TRequest {
             !::WinHttpReceiveResponse(Request.get(), nullptr))
             Fail("The request failed");
         DWORD status = 0, size = sizeof status;
-        if (!::WinHttpQueryHeaders(Request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                   WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
-            status < 200 || status > 299)
-            throw EInternetError("HTTP status " + std::to_string(status));
+        ::WinHttpQueryHeaders(Request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+        return status;
+    }
+
+    std::wstring Location() {
+        DWORD size = 0;
+        ::WinHttpQueryHeaders(Request.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                              WINHTTP_NO_OUTPUT_BUFFER, &size, WINHTTP_NO_HEADER_INDEX);
+        std::wstring location(size / sizeof(wchar_t), L'\0');
+        if (location.empty() ||
+            !::WinHttpQueryHeaders(Request.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                                   location.data(), &size, WINHTTP_NO_HEADER_INDEX))
+            return {};
+        location.resize(size / sizeof(wchar_t));
+        return location;
     }
 
     template <typename Sink> void Read(Sink&& sink) {
@@ -126,18 +157,61 @@ public:
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
 };
 
-bool DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileName) {
+enum class TAttempt { Saved, Refused, NoAnswer };
+
+TAttempt SaveAnswer(TRequest& request, const std::wstring& fileName) {
+    std::ofstream out(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return TAttempt::Refused;
+    request.Read([&](const char* data, DWORD size) { out.write(data, size); });
+    out.close();
+    return out.good() && ::GetFileAttributesW(fileName.c_str()) != INVALID_FILE_ATTRIBUTES
+               ? TAttempt::Saved
+               : TAttempt::Refused;
+}
+
+void RequireSuccess(DWORD status) {
+    if (status < 200 || status > 299)
+        throw EInternetError("HTTP status " + std::to_string(status));
+}
+
+bool IsRedirect(DWORD status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A redirect's target as an absolute address: absolute, scheme-relative or rooted at the origin.
+std::wstring ResolveLocation(const std::wstring& current, const std::wstring& location) {
+    if (location.find(L"://") != std::wstring::npos)
+        return location;
+    if (location.rfind(L"//", 0) == 0)
+        return L"https:" + location;
+    const size_t origin = current.find(L'/', current.find(L"://") + 3);
+    const std::wstring base = origin == std::wstring::npos ? current : current.substr(0, origin);
+    if (location.rfind(L"/", 0) == 0)
+        return base + location;
+    const size_t folder = current.rfind(L'/');
+    return (origin == std::wstring::npos ? base + L"/" : current.substr(0, folder + 1)) + location;
+}
+
+TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileName) {
+    constexpr int kMaxRedirects = 10;
     try {
-        TRequest request(url, L"GET", true);
-        request.Send(L"", "");
-        std::ofstream out(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        request.Read([&](const char* data, DWORD size) { out.write(data, size); });
-        out.close();
-        return out.good() && ::GetFileAttributesW(fileName.c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::wstring current = url;
+        for (int hop = 0;; ++hop) {
+            TRequest request(current, L"GET"); // refuses anything but https
+            const DWORD status = request.Send(L"", "");
+            if (IsRedirect(status) && hop < kMaxRedirects) {
+                current = ResolveLocation(current, request.Location());
+                continue;
+            }
+            RequireSuccess(status);
+            return SaveAnswer(request, fileName);
+        }
+    } catch (const EInternetError& error) {
+        return error.SystemError() == 0 || IsCertificateError(error.SystemError()) ? TAttempt::Refused
+                                                                                   : TAttempt::NoAnswer;
     } catch (const std::exception&) {
-        return false;
+        return TAttempt::Refused;
     }
 }
 
@@ -148,8 +222,8 @@ bool IsHttpsUrl(const std::wstring& url) {
 }
 
 std::string HttpsPost(const std::wstring& url, const std::string& body, const std::wstring& contentType) {
-    TRequest request(url, L"POST", false);
-    request.Send(L"Content-Type: " + contentType + L"\r\n", body);
+    TRequest request(url, L"POST"); // a redirect is no answer
+    RequireSuccess(request.Send(L"Content-Type: " + contentType + L"\r\n", body));
     std::string answer;
     request.Read([&](const char* data, DWORD size) { answer.append(data, size); });
     return answer;
@@ -158,9 +232,12 @@ std::string HttpsPost(const std::wstring& url, const std::string& body, const st
 bool DownloadFile(const std::wstring& url, const std::wstring& fileName) {
     if (!IsHttpsUrl(url))
         return false;
-    if (DownloadWithWinHttp(url, fileName))
+    const TAttempt first = DownloadWithWinHttp(url, fileName);
+    if (first == TAttempt::Saved)
         return true;
     ::DeleteFileW(fileName.c_str());
+    if (first == TAttempt::Refused)
+        return false;
     THttpsOnly httpsOnly;
     if (::URLDownloadToFileW(nullptr, url.c_str(), fileName.c_str(), 0, &httpsOnly) == S_OK)
         return true;

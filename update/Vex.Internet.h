@@ -10,7 +10,13 @@ namespace vex {
 
 class EInternetError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EInternetError(const std::string& what, unsigned long systemError = 0)
+        : std::runtime_error(what), FSystemError(systemError) {}
+    // The system's code for a failed transport step; 0 when the peer answered and was refused.
+    unsigned long SystemError() const noexcept { return FSystemError; }
+
+private:
+    unsigned long FSystemError;
 };
 
 // POSTs body to an https address without following redirects; the answer of a 2xx status.
@@ -18,7 +24,9 @@ public:
 std::string HttpsPost(const std::wstring& url, const std::string& body, const std::wstring& contentType);
 
 // Downloads an https address into fileName (replaced): WinHTTP first, the system's URL download
-// second. Redirects are followed only to https; an error status is a failure. A failed attempt
+// second. Redirects are followed only to https; an error status is a failure. The second way is
+// tried only when the first reached no server: an answer that was refused (an error status, a
+// redirect away from https, a certificate that failed its checks) stands. A failed attempt
 // leaves no file behind.
 bool DownloadFile(const std::wstring& url, const std::wstring& fileName);
 
