@@ -21,9 +21,23 @@ for _ in $(seq 1 200); do
 done
 export MELODECK_HOME_URL="http://127.0.0.1:$port/"
 
+# Melodeck asks the local version service (with the test CA trusted for it alone). It offers
+# MELODECK_DEMO_UPDATE_VERSION, by default Melodeck's own version, so nothing is offered; with a
+# newer one (1.3) the update is offered and hands over to a test-signed stand-in installer.
+update_port="${MELODECK_DEMO_UPDATE_PORT:-8932}"
+service="$MD_BUILD_DIR/win/update-service"
+python3 "$service/version_service.py" --port "$update_port" --portfile "$service/demo-ports.txt" \
+  --cert "$service/server.pem" --key "$service/server.key" --files "$service/files" \
+  --untrusted-cert "$service/untrusted.pem" --untrusted-key "$service/untrusted.key" \
+  >update-service.log 2>&1 &
+update_service=$!
+installer="https%3A%2F%2F127.0.0.1%3A$update_port%2Ffiles%2Finstaller-signed.exe"
+offered="${MELODECK_DEMO_UPDATE_VERSION:-1.2.1}"
+export MELODECK_UPDATE_ENDPOINT="https://127.0.0.1:$update_port/answer?version=$offered&updateurl=$installer"
+
 profile_pattern="Vantrel Software/Melodeck/Browser"
 stop_demo() {
-  kill "$server" 2>/dev/null || true
+  kill "$server" "$update_service" 2>/dev/null || true
   [ -n "${melodeck:-}" ] && kill "$melodeck" 2>/dev/null || true
   # The browser is a Linux process that Wine's shutdown does not reach.
   pkill -f "$profile_pattern" 2>/dev/null || true
@@ -31,7 +45,8 @@ stop_demo() {
 }
 trap stop_demo EXIT
 
-"$md_root/cmake/wine-run.sh" ./Melodeck.exe "$@" >melodeck.log 2>&1 &
+"$md_root/scripts/with-test-ca.sh" "$service/ca.pem" "$md_root/cmake/wine-run.sh" ./Melodeck.exe "$@" \
+  >melodeck.log 2>&1 &
 melodeck=$!
 sleep "${MELODECK_SCREENSHOT_DELAY:-12}"
 import -window root screenshots/melodeck-demo.png 2>/dev/null || true

@@ -91,6 +91,10 @@ TShellOptions MachineShellOptions(bool debugMode) {
     options.ProductPageURL = MELODECK_PRODUCT_PAGE_URL;
     options.IsOnline = SystemReportsOnline;
     options.Updates = MachineUpdateService();
+    wchar_t endpoint[2048]{};
+    const DWORD endpointLength = ::GetEnvironmentVariableW(L"MELODECK_UPDATE_ENDPOINT", endpoint, 2048);
+    if (endpointLength > 0 && endpointLength < 2048 && AcceptableLocalUpdateEndpoint(endpoint))
+        options.Updates = UpdateServiceAt(endpoint, MELODECK_PUBLISHER);
     options.EndProcess = [] { ::ExitProcess(0); };
     return options;
 }

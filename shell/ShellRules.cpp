@@ -4,6 +4,18 @@
 #include <cmath>
 
 namespace melodeck {
+namespace {
+
+// "127.0.0.1" or "localhost", with or without a numeric port.
+bool IsLoopbackHost(std::wstring_view host) {
+    const auto name = host.substr(0, host.find(L':'));
+    if (name != L"127.0.0.1" && name != L"localhost")
+        return false;
+    const auto port = name.size() < host.size() ? host.substr(name.size() + 1) : std::wstring_view();
+    return std::all_of(port.begin(), port.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+} // namespace
 
 std::wstring ErrorStatusName(int status) {
     static const wchar_t* const names[] = {
@@ -47,12 +59,18 @@ bool AcceptableHomeUrl(std::wstring_view url) {
     };
     if (const auto host = hostAfter(L"https://"); !host.empty())
         return host.find_first_of(L" @\\") == std::wstring_view::npos;
-    const auto host = hostAfter(L"http://");
-    const auto name = host.substr(0, host.find(L':'));
-    if (name != L"127.0.0.1" && name != L"localhost")
+    return IsLoopbackHost(hostAfter(L"http://"));
+}
+
+bool AcceptableLocalUpdateEndpoint(std::wstring_view url) {
+    constexpr std::wstring_view scheme = L"https://";
+    if (url.substr(0, scheme.size()) != scheme)
         return false;
-    const auto port = name.size() < host.size() ? host.substr(name.size() + 1) : std::wstring_view();
-    return std::all_of(port.begin(), port.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const std::wstring_view rest = url.substr(scheme.size());
+    const std::size_t slash = rest.find(L'/');
+    if (slash == std::wstring_view::npos)
+        return false;
+    return IsLoopbackHost(rest.substr(0, slash));
 }
 
 bool UpdateCheckDue(double lastCheck, double now) {

@@ -15,6 +15,10 @@ bool ShowsPage(int webErrorStatus);
 // http on the loopback interface (the local demo and tests).
 bool AcceptableHomeUrl(std::wstring_view url);
 
+// A version service the shell may be pointed at instead of the maker's: https on the loopback
+// interface only (the local service of the demo).
+bool AcceptableLocalUpdateEndpoint(std::wstring_view url);
+
 // The last location is resumed only under the home address (exact, case-sensitive prefix).
 bool StartsWithHome(std::wstring_view url, std::wstring_view home);
 

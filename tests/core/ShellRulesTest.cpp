@@ -50,6 +50,25 @@ TEST(HomeAddress, HttpsAnywhereButPlainHttpOnlyOnLoopback) {
     EXPECT_FALSE(StartsWithHome(L"", L""));
 }
 
+TEST(ShellRules, OnlyALoopbackHttpsVersionServiceReplacesTheMakers) {
+    const struct {
+        const wchar_t* Url;
+        bool Accepted;
+    } cases[] = {
+        {L"https://127.0.0.1:8932/answer?version=1.3", true},
+        {L"https://localhost/", true},
+        {L"http://127.0.0.1:8932/", false},
+        {L"https://127.0.0.1.evil.example/", false},
+        {L"https://127.0.0.1@evil.example/", false},
+        {L"https://127.0.0.1:80x/", false},
+        {L"https://api.example/", false},
+        {L"https://127.0.0.1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AcceptableLocalUpdateEndpoint(c.Url), c.Accepted)
+            << testing::PrintToString(std::wstring(c.Url));
+}
+
 TEST(DailyUpdateCheck, DueAfterAWholeDayEitherWayOrWhenNeverMade) {
     const double now = 46000.5;
     const struct {
