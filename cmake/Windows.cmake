@@ -73,7 +73,7 @@ target_link_libraries(demo_server PRIVATE mddemo)
 add_dependencies(demo_server demo_files)
 
 # The update client's transport and the installer's signature check.
-add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp)
+add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp update/Digest.cpp)
 target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32 bcrypt)
 
 # Melodeck, the shell: its window and parts in a library the tests use too.

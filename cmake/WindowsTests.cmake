@@ -125,7 +125,8 @@ add_custom_target(update_service_files
   DEPENDS ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe ${MD_UPDATE_SERVICE_DIR}/version_service.py)
 
 md_add_test(update_tests SOURCES tests/update/VersionService.cpp tests/update/UpdateServiceTest.cpp
+  tests/update/UpdateTransportTest.cpp
   shell/Melodeck.rc tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
-  HELPERS WebView2Loader demo_files update_service_files)
+  HELPERS WebView2Loader demo_files update_service_files test_child)
 target_include_directories(update_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)

@@ -1,10 +1,10 @@
 #include "InstallerSignature.h"
 
+#include "CryptHandles.h"
+#include "Digest.h"
 #include "ImageDigestRanges.h"
-#include "common/WinHandles.h"
 
 #include <windows.h>
-#include <bcrypt.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
@@ -13,48 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string_view>
 #include <vector>
 
 namespace vex {
 namespace {
-
-struct CertStoreTraits {
-    using Type = HCERTSTORE;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type store) noexcept { ::CertCloseStore(store, 0); }
-};
-struct CryptMessageTraits {
-    using Type = HCRYPTMSG;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type message) noexcept { ::CryptMsgClose(message); }
-};
-struct CertificateTraits {
-    using Type = PCCERT_CONTEXT;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type certificate) noexcept { ::CertFreeCertificateContext(certificate); }
-};
-struct ChainTraits {
-    using Type = PCCERT_CHAIN_CONTEXT;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type chain) noexcept { ::CertFreeCertificateChain(chain); }
-};
-struct HashAlgorithmTraits {
-    using Type = BCRYPT_ALG_HANDLE;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type algorithm) noexcept { ::BCryptCloseAlgorithmProvider(algorithm, 0); }
-};
-struct HashTraits {
-    using Type = BCRYPT_HASH_HANDLE;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type hash) noexcept { ::BCryptDestroyHash(hash); }
-};
-using UniqueCertStore = UniqueHandle<CertStoreTraits>;
-using UniqueCryptMessage = UniqueHandle<CryptMessageTraits>;
-using UniqueCertificate = UniqueHandle<CertificateTraits>;
-using UniqueChain = UniqueHandle<ChainTraits>;
-using UniqueHashAlgorithm = UniqueHandle<HashAlgorithmTraits>;
-using UniqueHash = UniqueHandle<HashTraits>;
 
 using Bytes = std::vector<BYTE>;
 constexpr DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
@@ -99,44 +61,6 @@ template <typename T> const T* Decode(LPCSTR type, const BYTE* data, DWORD size,
     return static_cast<const T*>(decoded);
 }
 
-LPCWSTR HashAlgorithmFor(const char* oid) {
-    if (!oid)
-        return nullptr;
-    const std::string_view id = oid;
-    if (id == szOID_NIST_sha256)
-        return BCRYPT_SHA256_ALGORITHM;
-    if (id == "2.16.840.1.101.3.4.2.2")
-        return BCRYPT_SHA384_ALGORITHM;
-    if (id == "2.16.840.1.101.3.4.2.3")
-        return BCRYPT_SHA512_ALGORITHM;
-    return nullptr; // older digests are not enough for code we are about to run
-}
-
-class THasher {
-public:
-    explicit THasher(LPCWSTR algorithm) {
-        if (::BCryptOpenAlgorithmProvider(FAlgorithm.put(), algorithm, nullptr, 0) == 0)
-            ::BCryptCreateHash(FAlgorithm.get(), FHash.put(), nullptr, 0, nullptr, 0, 0);
-    }
-    bool Add(const BYTE* data, DWORD size) {
-        return FHash && ::BCryptHashData(FHash.get(), const_cast<PUCHAR>(data), size, 0) == 0;
-    }
-    Bytes Finish() {
-        DWORD length = 0, got = 0;
-        if (!FHash || ::BCryptGetProperty(FHash.get(), BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&length),
-                                          sizeof length, &got, 0) != 0)
-            return {};
-        Bytes digest(length);
-        if (::BCryptFinishHash(FHash.get(), digest.data(), length, 0) != 0)
-            return {};
-        return digest;
-    }
-
-private:
-    UniqueHashAlgorithm FAlgorithm;
-    UniqueHash FHash;
-};
-
 // The embedded PKCS #7 signature, the certificates it carries and its (first) signer.
 struct TEmbeddedSignature {
     UniqueCertStore Store;
@@ -171,7 +95,7 @@ bool SignatureCoversContent(const TEmbeddedSignature& signature, const Bytes& co
     if (!::CryptMsgControl(signature.Message.get(), 0, CMSG_CTRL_VERIFY_SIGNATURE,
                            signature.Signer.get()->pCertInfo))
         return false;
-    const LPCWSTR algorithm = HashAlgorithmFor(signature.Info().HashAlgorithm.pszObjId);
+    const LPCWSTR algorithm = Sha2AlgorithmFor(signature.Info().HashAlgorithm.pszObjId);
     if (!algorithm || content.size() < 2)
         return false;
     size_t header = 2;
@@ -179,9 +103,9 @@ bool SignatureCoversContent(const TEmbeddedSignature& signature, const Bytes& co
         header += content[1] & 0x7f;
     if (header >= content.size())
         return false;
-    THasher hasher(algorithm);
-    hasher.Add(content.data() + header, static_cast<DWORD>(content.size() - header));
-    const Bytes digest = hasher.Finish();
+    TDigest digester(algorithm);
+    digester.Add(content.data() + header, static_cast<DWORD>(content.size() - header));
+    const Bytes digest = digester.Finish();
 
     const CRYPT_ATTRIBUTES& attributes = signature.Info().AuthAttrs;
     for (DWORD i = 0; i < attributes.cAttr; ++i) {
@@ -205,7 +129,7 @@ bool ImageDigestMatches(const std::wstring& file, const Bytes& content) {
     if (!indirect || !indirect->Data.pszObjId ||
         std::strcmp(indirect->Data.pszObjId, SPC_PE_IMAGE_DATA_OBJID) != 0)
         return false;
-    const LPCWSTR algorithm = HashAlgorithmFor(indirect->DigestAlgorithm.pszObjId);
+    const LPCWSTR algorithm = Sha2AlgorithmFor(indirect->DigestAlgorithm.pszObjId);
     if (!algorithm)
         return false;
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
@@ -215,11 +139,11 @@ bool ImageDigestMatches(const std::wstring& file, const Bytes& content) {
     const auto ranges = AuthenticodeDigestRanges(image);
     if (!ranges)
         return false;
-    THasher hasher(algorithm);
+    TDigest digester(algorithm);
     for (const TByteRange& range : *ranges)
-        hasher.Add(reinterpret_cast<const BYTE*>(image.data() + range.Offset),
-                   static_cast<DWORD>(range.Size));
-    const Bytes digest = hasher.Finish();
+        digester.Add(reinterpret_cast<const BYTE*>(image.data() + range.Offset),
+                     static_cast<DWORD>(range.Size));
+    const Bytes digest = digester.Finish();
     return !digest.empty() && indirect->Digest.cbData == digest.size() &&
            std::memcmp(indirect->Digest.pbData, digest.data(), digest.size()) == 0;
 }

@@ -1,9 +1,5 @@
-// The update check's dialogue with a test double of the version service, and the real
-// transport and signature check on what they must refuse.
+// The update check's dialogue with a test double of the version service.
 #include "ShellTestSupport.h"
-
-#include "update/InstallerSignature.h"
-#include "update/Vex.Internet.h"
 
 using shelltest::ShellFixture;
 
@@ -121,28 +117,4 @@ TEST_F(UpdateCheck, NothingUnverifiedIsEverStarted) {
             EXPECT_FALSE(testsupport::PathExists(File)) << "the refused file is deleted";
         }
     }
-}
-
-TEST(UpdateTransport, RefusesWhatIsNotHttpsAndFailsWithoutAService) {
-    testsupport::ScratchFolder folder;
-    const std::wstring target = folder.File(L"setup.exe");
-    EXPECT_FALSE(vex::DownloadFile(L"http://127.0.0.1:1/setup.exe", target));
-    const std::wstring closed = L"https://127.0.0.1:" + std::to_wstring(demo::ClosedPort()) + L"/";
-    EXPECT_FALSE(vex::DownloadFile(closed + L"setup.exe", target));
-    EXPECT_FALSE(testsupport::PathExists(target));
-    vex::TVersion latest;
-    EXPECT_THROW(vex::APILoad(latest, L"melodeck", vex::TVersion(1, 2, 1, 0), closed), std::exception);
-    // A plain-http server on the loopback is no TLS peer: refused too.
-    demo::TLocalHttpServer plain({{"/", {200, "application/json", R"({"result":true,"version":"9"})"}}});
-    EXPECT_THROW(vex::APILoad(latest, L"melodeck", vex::TVersion(1, 2, 1, 0),
-                              L"https://127.0.0.1:" + std::to_wstring(plain.Port()) + L"/"),
-                 std::exception);
-}
-
-TEST(InstallerSignature, UnsignedOrDamagedFilesAreNotTheMakers) {
-    testsupport::ScratchFolder folder;
-    testsupport::WriteFileBytes(folder.File(L"garbage.exe"), "MZ not really a program");
-    EXPECT_FALSE(vex::SignedByPublisher(folder.File(L"garbage.exe"), L"Vantrel Software"));
-    EXPECT_FALSE(vex::SignedByPublisher(testsupport::HelperPath(L"test_child.exe"), L"Vantrel Software"));
-    EXPECT_FALSE(vex::SignedByPublisher(folder.File(L"missing.exe"), L"Vantrel Software"));
 }
