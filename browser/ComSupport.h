@@ -148,4 +148,21 @@ inline HRESULT ReturnString(const std::wstring& text, LPWSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// Hands out a plain value through a getter's out-parameter.
+template <typename T, typename V> HRESULT ReturnValue(const V& value, T* out) {
+    if (!out)
+        return E_POINTER;
+    *out = static_cast<T>(value);
+    return S_OK;
+}
+
+// Hands out an interface through a getter's out-parameter, with a reference for the caller.
+template <typename I, typename T> HRESULT ReturnInterface(T* object, I** out) {
+    if (!out)
+        return E_POINTER;
+    *out = object;
+    object->AddRef();
+    return S_OK;
+}
+
 } // namespace browser

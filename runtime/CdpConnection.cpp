@@ -1,18 +1,11 @@
 #include "CdpConnection.h"
+#include "ThisModule.h"
 
 namespace rt {
 namespace {
 
 constexpr UINT kMessageArrived = WM_APP + 0x401;
 constexpr UINT kConnectionEnded = WM_APP + 0x402;
-
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
 
 } // namespace
 

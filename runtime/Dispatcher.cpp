@@ -1,4 +1,5 @@
 #include "Dispatcher.h"
+#include "ThisModule.h"
 
 #include <memory>
 
@@ -7,14 +8,6 @@ namespace {
 
 constexpr UINT kRunTask = WM_APP + 0x403;
 HWND gWindow = nullptr;
-
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
 
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == kRunTask) {

@@ -12,7 +12,9 @@ namespace rt {
 namespace {
 
 using browser::MakeComObject;
+using browser::ReturnInterface;
 using browser::ReturnString;
+using browser::ReturnValue;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -56,10 +58,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_Id(LPWSTR* value) override { return ReturnString(FromUtf8(FId), value); }
     HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* value) override { return ReturnString(FName, value); }
     HRESULT STDMETHODCALLTYPE get_IsEnabled(BOOL* value) override {
-        if (!value)
-            return E_POINTER;
-        *value = FEnabled ? TRUE : FALSE;
-        return S_OK;
+        return ReturnValue(FEnabled ? TRUE : FALSE, value);
     }
     HRESULT STDMETHODCALLTYPE Remove(ICoreWebView2BrowserExtensionRemoveCompletedHandler* handler) override {
         if (!FSession->Cdp.IsOpen())
@@ -93,21 +92,14 @@ private:
 class TExtensionList : public browser::TComObject<browser::TStubBrowserExtensionList> {
 public:
     std::vector<TComPtr<ICoreWebView2BrowserExtension>> Items;
-    HRESULT STDMETHODCALLTYPE get_Count(UINT* count) override {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<UINT>(Items.size());
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_Count(UINT* count) override { return ReturnValue(Items.size(), count); }
     HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT index,
                                               ICoreWebView2BrowserExtension** extension) override {
         if (!extension)
             return E_POINTER;
         if (index >= Items.size())
             return E_INVALIDARG;
-        *extension = Items[index].get();
-        (*extension)->AddRef();
-        return S_OK;
+        return ReturnInterface(Items[index].get(), extension);
     }
 
 protected:
@@ -129,10 +121,7 @@ HRESULT TRuntimeProfile::get_ProfileName(LPWSTR* value) {
 }
 
 HRESULT TRuntimeProfile::get_IsInPrivateModeEnabled(BOOL* value) {
-    if (!value)
-        return E_POINTER;
-    *value = FALSE;
-    return S_OK;
+    return ReturnValue(FALSE, value);
 }
 
 HRESULT TRuntimeProfile::get_ProfilePath(LPWSTR* value) {
@@ -140,10 +129,7 @@ HRESULT TRuntimeProfile::get_ProfilePath(LPWSTR* value) {
 }
 
 HRESULT TRuntimeProfile::get_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME* value) {
-    if (!value)
-        return E_POINTER;
-    *value = static_cast<COREWEBVIEW2_PREFERRED_COLOR_SCHEME>(FSession->ColorScheme);
-    return S_OK;
+    return ReturnValue(FSession->ColorScheme, value);
 }
 
 HRESULT TRuntimeProfile::put_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME value) {

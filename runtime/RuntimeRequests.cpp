@@ -12,7 +12,9 @@ namespace rt {
 namespace {
 
 using browser::MakeComObject;
+using browser::ReturnInterface;
 using browser::ReturnString;
+using browser::ReturnValue;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -55,17 +57,10 @@ class TResourceArgs : public browser::TComObject<browser::TStubWebResourceReques
 public:
     explicit TResourceArgs(TComPtr<TRequest> request) : FRequest(std::move(request)) {}
     HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
-        if (!request)
-            return E_POINTER;
-        *request = FRequest.get();
-        FRequest->AddRef();
-        return S_OK;
+        return ReturnInterface(FRequest.get(), request);
     }
     HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* context) override {
-        if (!context)
-            return E_POINTER;
-        *context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL;
-        return S_OK;
+        return ReturnValue(COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL, context);
     }
 
 protected:
@@ -84,10 +79,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
-        if (!handled)
-            return E_POINTER;
-        *handled = Handled ? TRUE : FALSE;
-        return S_OK;
+        return ReturnValue(Handled ? TRUE : FALSE, handled);
     }
     bool Handled = false;
 

@@ -15,7 +15,9 @@ namespace rt {
 namespace {
 
 using browser::MakeComObject;
+using browser::ReturnInterface;
 using browser::ReturnString;
+using browser::ReturnValue;
 using browser::TComPtr;
 using vex::text::FromUtf8;
 using vex::text::ToUtf8;
@@ -117,11 +119,7 @@ void TRuntimeWebView::Send(const std::string& method, nlohmann::json params, TCd
 }
 
 HRESULT TRuntimeWebView::get_Settings(ICoreWebView2Settings** settings) {
-    if (!settings)
-        return E_POINTER;
-    *settings = FSettings.get();
-    FSettings->AddRef();
-    return S_OK;
+    return ReturnInterface(FSettings.get(), settings);
 }
 
 HRESULT TRuntimeWebView::get_Source(LPWSTR* uri) {
@@ -294,7 +292,6 @@ HRESULT TRuntimeWebView::Stop() {
 }
 
 HRESULT TRuntimeWebView::GoBack() {
-    TComPtr<ICoreWebView2> self(this);
     Send("Runtime.evaluate", {{"expression", "history.back()"}});
     return S_OK;
 }
@@ -305,24 +302,15 @@ HRESULT TRuntimeWebView::GoForward() {
 }
 
 HRESULT TRuntimeWebView::get_CanGoBack(BOOL* value) {
-    if (!value)
-        return E_POINTER;
-    *value = FALSE;
-    return S_OK;
+    return ReturnValue(FALSE, value);
 }
 
 HRESULT TRuntimeWebView::get_CanGoForward(BOOL* value) {
-    if (!value)
-        return E_POINTER;
-    *value = FALSE;
-    return S_OK;
+    return ReturnValue(FALSE, value);
 }
 
 HRESULT TRuntimeWebView::get_BrowserProcessId(UINT32* value) {
-    if (!value)
-        return E_POINTER;
-    *value = FSession->ProcessId;
-    return S_OK;
+    return ReturnValue(FSession->ProcessId, value);
 }
 
 HRESULT TRuntimeWebView::get_DocumentTitle(LPWSTR* title) {
@@ -330,10 +318,7 @@ HRESULT TRuntimeWebView::get_DocumentTitle(LPWSTR* title) {
 }
 
 HRESULT TRuntimeWebView::get_ContainsFullScreenElement(BOOL* value) {
-    if (!value)
-        return E_POINTER;
-    *value = FALSE;
-    return S_OK;
+    return ReturnValue(FALSE, value);
 }
 
 HRESULT TRuntimeWebView::CallDevToolsProtocolMethod(
@@ -395,12 +380,7 @@ void TRuntimeWebView::ApplyColorScheme() {
 }
 
 HRESULT TRuntimeWebView::get_Profile(ICoreWebView2Profile** value) {
-    if (!value)
-        return E_POINTER;
-    auto profile = MakeComObject<TRuntimeProfile>(FSession);
-    *value = profile.get();
-    profile->AddRef();
-    return S_OK;
+    return ReturnInterface(MakeComObject<TRuntimeProfile>(FSession).get(), value);
 }
 
 HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSettings*,
@@ -464,10 +444,7 @@ TRuntimeController::~TRuntimeController() {
 }
 
 HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
-    if (!visible)
-        return E_POINTER;
-    *visible = FVisible;
-    return S_OK;
+    return ReturnValue(FVisible, visible);
 }
 
 HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
@@ -480,10 +457,7 @@ HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
 }
 
 HRESULT TRuntimeController::get_Bounds(RECT* bounds) {
-    if (!bounds)
-        return E_POINTER;
-    *bounds = FBounds;
-    return S_OK;
+    return ReturnValue(FBounds, bounds);
 }
 
 HRESULT TRuntimeController::put_Bounds(RECT bounds) {
@@ -497,10 +471,7 @@ HRESULT TRuntimeController::put_Bounds(RECT bounds) {
 }
 
 HRESULT TRuntimeController::get_ZoomFactor(double* zoom) {
-    if (!zoom)
-        return E_POINTER;
-    *zoom = FZoom;
-    return S_OK;
+    return ReturnValue(FZoom, zoom);
 }
 
 HRESULT TRuntimeController::put_ZoomFactor(double zoom) {
@@ -529,10 +500,7 @@ HRESULT TRuntimeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) {
 }
 
 HRESULT TRuntimeController::get_ParentWindow(HWND* parent) {
-    if (!parent)
-        return E_POINTER;
-    *parent = FParent;
-    return S_OK;
+    return ReturnValue(FParent, parent);
 }
 
 HRESULT TRuntimeController::Close() {
@@ -554,9 +522,7 @@ HRESULT TRuntimeController::get_CoreWebView2(ICoreWebView2** webView) {
         return E_POINTER;
     if (!FWebView)
         return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    *webView = FWebView.get();
-    FWebView->AddRef();
-    return S_OK;
+    return ReturnInterface(FWebView.get(), webView);
 }
 
 } // namespace rt

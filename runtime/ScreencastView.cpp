@@ -1,4 +1,5 @@
 #include "ScreencastView.h"
+#include "ThisModule.h"
 
 #include "WebSocketFrames.h"
 
@@ -83,14 +84,14 @@ TScreencastView::TScreencastView(HWND parent) {
         WNDCLASSW wc{};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hInstance = ThisModule();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kClassName;
         return ::RegisterClassW(&wc) != 0;
     }();
     (void)registered;
     FWindow = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
-                                0, 0, 0, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+                                0, 0, 0, parent, nullptr, ThisModule(), this);
 }
 
 TScreencastView::~TScreencastView() {
