@@ -12,16 +12,6 @@ namespace {
 constexpr wchar_t kUserShellFolders[] =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
-std::wstring Variable(const std::wstring& name) {
-    const DWORD size = ::GetEnvironmentVariableW(name.c_str(), nullptr, 0);
-    if (size == 0)
-        return {};
-    std::wstring value(size, L'\0');
-    const DWORD length = ::GetEnvironmentVariableW(name.c_str(), value.data(), size);
-    value.resize(length < size ? length : 0);
-    return value;
-}
-
 paths::ShellFolderList ShellFolders(HKEY hive, const wchar_t* keyPath) {
     paths::ShellFolderList folders;
     TWinRegistry registry;
@@ -61,8 +51,18 @@ void EnsureFolder(const std::wstring& folder) {
 
 } // namespace
 
+std::wstring EnvironmentVariable(const std::wstring& name) {
+    const DWORD size = ::GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring value(size, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(name.c_str(), value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
+
 std::wstring ExpandEnvironmentPath(std::wstring_view path) {
-    return paths::ExpandEnvironmentText(path, Variable);
+    return paths::ExpandEnvironmentText(path, EnvironmentVariable);
 }
 
 std::wstring ExpandShellPath(std::wstring_view path) {

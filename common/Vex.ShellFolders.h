@@ -29,6 +29,9 @@ enum class TAppDataKind { Local = 0, Roaming = 1, LowIntegrity = 2 };
 
 inline constexpr wchar_t kCompanyFolder[] = L"Vantrel Software";
 
+// The variable's value; "" when it is not set.
+std::wstring EnvironmentVariable(const std::wstring& name);
+
 std::wstring ExpandEnvironmentPath(std::wstring_view path);
 std::wstring ExpandShellPath(std::wstring_view path);
 // Shell names first, then environment variables.

@@ -1,6 +1,7 @@
 #include "BrowserProcess.h"
 #include <winsock2.h>
 
+#include "common/Vex.ShellFolders.h"
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
@@ -19,12 +20,6 @@ namespace {
 bool FileExists(const std::wstring& path) {
     const DWORD a = ::GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::wstring Environment(const wchar_t* name) {
-    wchar_t buffer[MAX_PATH * 2]{};
-    const DWORD n = ::GetEnvironmentVariableW(name, buffer, MAX_PATH * 2);
-    return n > 0 && n < MAX_PATH * 2 ? std::wstring(buffer, n) : std::wstring();
 }
 
 // DevToolsActivePort: the port on the first line, the browser target's path on the second.
@@ -71,7 +66,7 @@ std::wstring FindBrowserExecutable(const std::wstring& executableFolder) {
                 return path;
         return {};
     }
-    if (const std::wstring configured = Environment(L"MELODECK_BROWSER");
+    if (const std::wstring configured = vex::EnvironmentVariable(L"MELODECK_BROWSER");
         !configured.empty() && FileExists(configured))
         return configured;
     vex::TWinRegistry registry;

@@ -4,6 +4,7 @@
 #include "RuntimeProfile.h"
 #include "RuntimeWebView.h"
 
+#include "common/Vex.ShellFolders.h"
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
 #include "common/Vex.Windows.h"
@@ -29,10 +30,9 @@ std::wstring OptionString(ICoreWebView2EnvironmentOptions* options,
 }
 
 std::wstring DefaultDataFolder() {
-    wchar_t local[MAX_PATH]{};
     const std::wstring path = vex::RunningExecutablePath();
-    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
-    return std::wstring(local, n) + L"\\" + path.substr(path.find_last_of(L'\\') + 1) + L".WebView2";
+    return vex::EnvironmentVariable(L"LOCALAPPDATA") + L"\\" + path.substr(path.find_last_of(L'\\') + 1) +
+           L".WebView2";
 }
 
 } // namespace

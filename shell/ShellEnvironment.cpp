@@ -43,13 +43,20 @@ const vex::TVersion& ExtensionSetVersion() {
     return version;
 }
 
+namespace {
+
+// An address the environment may set in place of the build's; "" unless it is set, shorter than
+// 2048 characters and acceptable.
+std::wstring AddressFromEnvironment(const wchar_t* name, bool (*acceptable)(std::wstring_view)) {
+    std::wstring value = vex::EnvironmentVariable(name);
+    return value.size() < 2048 && acceptable(value) ? value : std::wstring();
+}
+
+} // namespace
+
 bool SystemReportsOnline() {
     DWORD flags = 0;
     return ::InternetGetConnectedState(&flags, 0) != FALSE;
-}
-
-TUpdateService MachineUpdateService() {
-    return UpdateServiceAt(MELODECK_UPDATE_ENDPOINT, MELODECK_PUBLISHER);
 }
 
 TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher) {
@@ -78,11 +85,8 @@ TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring&
 TShellOptions MachineShellOptions(bool debugMode) {
     TShellOptions options;
     options.DebugMode = debugMode;
-    options.HomeURL = MELODECK_HOME_URL;
-    wchar_t home[2048]{};
-    const DWORD length = ::GetEnvironmentVariableW(L"MELODECK_HOME_URL", home, 2048);
-    if (length > 0 && length < 2048 && AcceptableHomeUrl(home))
-        options.HomeURL = home;
+    const std::wstring home = AddressFromEnvironment(L"MELODECK_HOME_URL", AcceptableHomeUrl);
+    options.HomeURL = home.empty() ? MELODECK_HOME_URL : home;
     options.WebsiteURL = MELODECK_WEBSITE_URL;
     options.FeedbackURL = MELODECK_FEEDBACK_URL;
     options.AppData = vex::GetAppDataPath(L"Melodeck", vex::kCompanyFolder, vex::TAppDataKind::Roaming, true);
@@ -90,11 +94,10 @@ TShellOptions MachineShellOptions(bool debugMode) {
     options.AppFolder = exe.substr(0, exe.rfind(L'\\') + 1);
     options.ProductPageURL = MELODECK_PRODUCT_PAGE_URL;
     options.IsOnline = SystemReportsOnline;
-    options.Updates = MachineUpdateService();
-    wchar_t endpoint[2048]{};
-    const DWORD endpointLength = ::GetEnvironmentVariableW(L"MELODECK_UPDATE_ENDPOINT", endpoint, 2048);
-    if (endpointLength > 0 && endpointLength < 2048 && AcceptableLocalUpdateEndpoint(endpoint))
-        options.Updates = UpdateServiceAt(endpoint, MELODECK_PUBLISHER);
+    const std::wstring endpoint =
+        AddressFromEnvironment(L"MELODECK_UPDATE_ENDPOINT", AcceptableLocalUpdateEndpoint);
+    options.Updates =
+        UpdateServiceAt(endpoint.empty() ? MELODECK_UPDATE_ENDPOINT : endpoint, MELODECK_PUBLISHER);
     options.EndProcess = [] { ::ExitProcess(0); };
     return options;
 }

@@ -47,8 +47,7 @@ struct TShellOptions {
 // The build's addresses (MELODECK_HOME_URL may point the home address at a local server),
 // the roaming data folder, and the system's connected-state query.
 TShellOptions MachineShellOptions(bool debugMode);
-TUpdateService MachineUpdateService();
-// The same service at another address and for another publisher (the build's are the defaults).
+// The version service at an address, accepting installers signed by publisher.
 TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher);
 
 bool SystemReportsOnline();

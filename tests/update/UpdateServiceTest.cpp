@@ -4,6 +4,7 @@
 #include "VersionService.h"
 
 #include "common/Utf.h"
+#include "common/Vex.ShellFolders.h"
 #include "../shell/ShellTestSupport.h"
 #include "shell/ShellEnvironment.h"
 #include "update/InstallerSignature.h"
@@ -182,7 +183,7 @@ class UpdateOverHttps : public shelltest::ShellFixture {
 protected:
     void SetUp() override {
         REQUIRE_SERVICE();
-        ::GetEnvironmentVariableW(L"TEMP", FOldTemp, MAX_PATH);
+        FOldTemp = vex::EnvironmentVariable(L"TEMP");
         ::SetEnvironmentVariableW(L"TEMP", Temp.Path().c_str());
         ::SetEnvironmentVariableW(L"MD_UPDATE_INSTALLER_LOG", Temp.File(L"installer.log").c_str());
         auto options = Options();
@@ -199,8 +200,8 @@ protected:
     }
     void TearDown() override {
         ShellFixture::TearDown();
-        if (FOldTemp[0])
-            ::SetEnvironmentVariableW(L"TEMP", FOldTemp);
+        if (!FOldTemp.empty())
+            ::SetEnvironmentVariableW(L"TEMP", FOldTemp.c_str());
     }
     std::vector<std::wstring> Downloads() {
         std::vector<std::wstring> names;
@@ -221,7 +222,7 @@ protected:
     bool Ended = false;
 
 private:
-    wchar_t FOldTemp[MAX_PATH]{};
+    std::wstring FOldTemp;
 };
 
 } // namespace

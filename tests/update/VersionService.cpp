@@ -3,6 +3,7 @@
 #include "../common/TestSupport.h"
 #include "../ui/UiTestSupport.h"
 #include "common/Utf.h"
+#include "common/Vex.ShellFolders.h"
 
 #include <windows.h>
 
@@ -38,8 +39,7 @@ std::wstring Base(unsigned port, const wchar_t* scheme) {
 } // namespace
 
 bool TestCaTrusted() {
-    wchar_t value[8]{};
-    return ::GetEnvironmentVariableW(L"MD_TEST_CA_TRUSTED", value, 8) && std::wstring(value) == L"1";
+    return vex::EnvironmentVariable(L"MD_TEST_CA_TRUSTED") == L"1";
 }
 
 VersionService::VersionService() {
