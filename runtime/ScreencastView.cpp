@@ -1,5 +1,4 @@
 #include "ScreencastView.h"
-#include "ThisModule.h"
 
 #include "WebSocketFrames.h"
 
@@ -84,14 +83,14 @@ TScreencastView::TScreencastView(HWND parent) {
         WNDCLASSW wc{};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = WindowProc;
-        wc.hInstance = ThisModule();
+        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kClassName;
         return ::RegisterClassW(&wc) != 0;
     }();
     (void)registered;
     FWindow = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
-                                0, 0, 0, parent, nullptr, ThisModule(), this);
+                                0, 0, 0, parent, nullptr, ::GetModuleHandleW(nullptr), this);
 }
 
 TScreencastView::~TScreencastView() {
