@@ -29,7 +29,8 @@ md_add_test(core_tests_win SOURCES
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
   tests/core/ImageDigestRangesTest.cpp
-  tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp
+  tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
+  tests/core/AnimationRulesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
