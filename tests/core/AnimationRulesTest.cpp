@@ -37,8 +37,9 @@ TEST(AnimationRules, ValueFunctionEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_NEAR(AnimationValue(c.Kind, 0, 50, 100), c.First, 1e-9);
-        if (c.Kind != FXAnimationKind::Spring)
+        if (c.Kind != FXAnimationKind::Spring) {
             EXPECT_NEAR(AnimationValue(c.Kind, 49, 50, 100), c.Last, 1e-9);
+        }
     }
     // Spring first moves back by up to a fifth, then stops slightly short of the target.
     const double springLast = AnimationValue(FXAnimationKind::Spring, 49, 50, 100);
@@ -82,8 +83,9 @@ TEST(AnimationRules, IntAnimRuns) {
     // Never back, and no later step covers as much as the first.
     for (std::size_t i = 1; i < slide.size(); ++i) {
         EXPECT_LE(slide[i], slide[i - 1]) << "step " << i;
-        if (i > 1)
+        if (i > 1) {
             EXPECT_LT(slide[i - 1] - slide[i], slide[0] - slide[1]) << "step " << i;
+        }
     }
 
     const std::vector<int> inverse = StepValues(FXAnimationKind::Linear, 11, 0, 100, true);

@@ -55,13 +55,9 @@ TEST(DrawModeLayout, EmptyPicturesAndAreas) {
         EXPECT_TRUE(GetDrawModeRects(0, 10, {0, 0, 10, 10}, m).empty());
         EXPECT_TRUE(GetDrawModeRects(10, 0, {0, 0, 10, 10}, m).empty());
         EXPECT_TRUE(GetDrawModeRects(-5, 10, {0, 0, 10, 10}, m).empty());
-        // A zero-size area never divides by zero; every mode gives rectangles no larger than
-        // the picture's own aspect allows.
+        // A zero-size area never divides by zero: Tile gives nothing, every other mode one rectangle.
         const Rects zero = GetDrawModeRects(30, 20, {0, 0, 0, 0}, m);
-        if (m == TDrawMode::Tile)
-            EXPECT_TRUE(zero.empty());
-        else
-            EXPECT_EQ(zero.size(), 1u);
+        EXPECT_EQ(zero.size(), m == TDrawMode::Tile ? 0u : 1u);
         // The control falls back to its whole area when there is nothing to lay out.
         EXPECT_EQ(PictureRects(0, 0, 150, 100, m), (Rects{TRect{0, 0, 150, 100}}));
     }
