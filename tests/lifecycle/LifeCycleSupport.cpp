@@ -10,6 +10,8 @@
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace lifecycle {
@@ -46,7 +48,8 @@ std::wstring ImagePath(DWORD processId) {
         return {};
     wchar_t path[MAX_PATH * 2]{};
     DWORD size = MAX_PATH * 2;
-    return ::QueryFullProcessImageNameW(process.get(), 0, path, &size) ? std::wstring(path, size) : std::wstring();
+    return ::QueryFullProcessImageNameW(process.get(), 0, path, &size) ? std::wstring(path, size)
+                                                                       : std::wstring();
 }
 
 struct TWindowSearch {
@@ -122,15 +125,16 @@ std::optional<std::wstring> RecordString(const std::wstring& name, const wchar_t
 
 std::optional<DWORD> RecordDword(const std::wstring& name, const wchar_t* key) {
     DWORD value = 0, size = sizeof value;
-    if (::RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY, nullptr,
-                       &value, &size) != ERROR_SUCCESS)
+    if (::RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY,
+                       nullptr, &value, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return value;
 }
 
 bool KeyExists(const std::wstring& key) {
     HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) !=
+        ERROR_SUCCESS)
         return false;
     ::RegCloseKey(handle);
     return true;
@@ -155,14 +159,31 @@ std::set<DWORD> ProcessesOf(const std::wstring& path) {
     vex::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
-        if (_wcsicmp(entry.szExeFile, L"Melodeck.exe") == 0 && _wcsicmp(ImagePath(entry.th32ProcessID).c_str(), path.c_str()) == 0)
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry))
+        if (_wcsicmp(entry.szExeFile, L"Melodeck.exe") == 0 &&
+            _wcsicmp(ImagePath(entry.th32ProcessID).c_str(), path.c_str()) == 0)
             found.insert(entry.th32ProcessID);
     return found;
 }
 
 HWND MainWindowOf(DWORD processId) {
     return TopLevelWindow(processId, L"", L"Melodeck");
+}
+
+bool Published(HWND window) {
+    vex::UniqueKernelHandle mapping(
+        ::OpenFileMappingW(FILE_MAP_READ, FALSE, L"mem_appinfo_com.vantrelsoft.melodeck"));
+    if (!mapping)
+        return false;
+    const auto* record = static_cast<const BYTE*>(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 13));
+    if (!record)
+        return false;
+    std::uint64_t handle = 0;
+    std::memcpy(&handle, record + 5, sizeof handle);
+    const bool named = record[0] == 1 && handle == reinterpret_cast<std::uint64_t>(window);
+    ::UnmapViewOfFile(record);
+    return named;
 }
 
 HWND MessageBoxOf(DWORD processId, const std::wstring& textStart) {
@@ -209,8 +230,10 @@ std::wstring ShortcutTarget(const std::wstring& link) {
     ComScope com;
     ComRelease<IShellLinkW> shellLink;
     ComRelease<IPersistFile> file;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shellLink.P))) ||
-        FAILED(shellLink.P->QueryInterface(IID_PPV_ARGS(&file.P))) || FAILED(file.P->Load(link.c_str(), STGM_READ)))
+    if (FAILED(
+            ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shellLink.P))) ||
+        FAILED(shellLink.P->QueryInterface(IID_PPV_ARGS(&file.P))) ||
+        FAILED(file.P->Load(link.c_str(), STGM_READ)))
         return {};
     wchar_t target[MAX_PATH * 2]{};
     if (FAILED(shellLink.P->GetPath(target, MAX_PATH * 2, nullptr, 0)))
@@ -221,7 +244,8 @@ std::wstring ShortcutTarget(const std::wstring& link) {
 std::wstring ShortcutAppUserModelId(const std::wstring& link) {
     ComScope com;
     ComRelease<IPropertyStore> store;
-    if (FAILED(::SHGetPropertyStoreFromParsingName(link.c_str(), nullptr, GPS_DEFAULT, IID_PPV_ARGS(&store.P))))
+    if (FAILED(
+            ::SHGetPropertyStoreFromParsingName(link.c_str(), nullptr, GPS_DEFAULT, IID_PPV_ARGS(&store.P))))
         return {};
     PROPVARIANT value;
     ::PropVariantInit(&value);
@@ -248,7 +272,8 @@ std::set<std::wstring> FolderListing(const std::wstring& folder) {
 std::set<std::wstring> SubkeyNames(const std::wstring& key) {
     std::set<std::wstring> names;
     HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) !=
+        ERROR_SUCCESS)
         return names;
     wchar_t name[256];
     for (DWORD i = 0;; ++i) {

@@ -12,7 +12,8 @@
 
 namespace lifecycle {
 
-inline constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Melodeck";
+inline constexpr wchar_t kUninstallKey[] =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Melodeck";
 inline constexpr wchar_t kUninstallRoot[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr wchar_t kAumid[] = L"com.vantrelsoft.melodeck";
 inline constexpr wchar_t kAumidRoot[] = L"Software\\Classes\\AppUserModelId";
@@ -42,6 +43,8 @@ DWORD RunToEnd(const std::wstring& commandLine, DWORD timeoutMs = 120000);
 std::set<DWORD> ProcessesOf(const std::wstring& path);
 // The main window of a Melodeck process, or null.
 HWND MainWindowOf(DWORD processId);
+// The first copy's published single-instance record names this window.
+bool Published(HWND window);
 // A message box (dialog class) of the process showing text that begins so, or null.
 HWND MessageBoxOf(DWORD processId, const std::wstring& textStart);
 // Ends a Melodeck process as a user would (its window's close); true when it ended in time.

@@ -81,7 +81,8 @@ protected:
         const auto command = RecordString(L"QuietUninstallString");
         ASSERT_TRUE(command);
         EXPECT_EQ(RunToEnd(*command), 0u);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return !KeyExists(kUninstallKey) && !PathExists(folder); }, 60000))
+        EXPECT_TRUE(
+            uitest::PumpUntil([&] { return !KeyExists(kUninstallKey) && !PathExists(folder); }, 60000))
             << "record or folder left";
         EXPECT_TRUE(
             uitest::PumpUntil([] { return !PathExists(TempFolder() + L"\\uninstaller_temp.exe"); }, 30000))
@@ -109,8 +110,8 @@ protected:
             testsupport::WriteFileBytes(file, "a neighbour's file");
         }
         HKEY key = nullptr;
-        ::RegCreateKeyExW(HKEY_CURRENT_USER, NeighbourKey().c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY,
-                          nullptr, &key, nullptr);
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, NeighbourKey().c_str(), 0, nullptr, 0,
+                          KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr);
         ::RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Other Tool"), 22);
         ::RegCloseKey(key);
     }
@@ -132,8 +133,10 @@ protected:
     // Melodeck's data folder as a user's would be: settings, and a file of the user's.
     void PrepareData(double lastUpdateCheck) {
         std::filesystem::create_directories(DataFolder());
-        vex::TSettingsManager(DataFolder() + L"settings.ini").WriteValue(L"minimize-to-tray", L"general", false);
-        vex::TSettingsManager(DataFolder() + L"status.ini").WriteValue(L"last-update-check", L"status", lastUpdateCheck);
+        vex::TSettingsManager(DataFolder() + L"settings.ini")
+            .WriteValue(L"minimize-to-tray", L"general", false);
+        vex::TSettingsManager(DataFolder() + L"status.ini")
+            .WriteValue(L"last-update-check", L"status", lastUpdateCheck);
         testsupport::WriteFileBytes(DataFolder() + L"user-notes.txt", "mine");
     }
 
@@ -187,7 +190,8 @@ void LifeCycle::StepInstall(const TSurroundings& before) {
     EXPECT_LE(estimatedKb, installedBytes / 1024 + 1024);
 
     const std::wstring link = StartMenuPrograms() + L"\\Melodeck.lnk";
-    EXPECT_EQ(_wcsicmp(ShortcutTarget(link).c_str(), Installed(L"Melodeck.exe").c_str()), 0) << ShortcutTarget(link);
+    EXPECT_EQ(_wcsicmp(ShortcutTarget(link).c_str(), Installed(L"Melodeck.exe").c_str()), 0)
+        << ShortcutTarget(link);
     const std::wstring aumid = ShortcutAppUserModelId(link);
     if (aumid.empty() && UnderWine())
         RecordProperty("shortcut-aumid", "not stored by Wine's shell link; set through IPropertyStore");
@@ -198,7 +202,8 @@ void LifeCycle::StepInstall(const TSurroundings& before) {
     TSurroundings after = TSurroundings::Now();
     EXPECT_EQ(after.UninstallKeys.erase(L"Melodeck"), 1u);
     EXPECT_EQ(after.AumidKeys.erase(kAumid), 1u);
-    EXPECT_EQ(after.StartMenu.erase(L"Melodeck.lnk " + std::to_wstring(std::filesystem::file_size(link))), 1u);
+    EXPECT_EQ(after.StartMenu.erase(L"Melodeck.lnk " + std::to_wstring(std::filesystem::file_size(link))),
+              1u);
     std::erase_if(after.Programs, [](const std::wstring& n) { return n.rfind(L"Melodeck", 0) == 0; });
     EXPECT_EQ(after, before) << "the installer wrote outside its folder, record and shortcut";
 }
@@ -207,29 +212,30 @@ void LifeCycle::StepRun() {
     PrepareData(Now()); // no update check today
     const DWORD first = StartInstalled();
     ASSERT_NE(first, 0u) << "the installed Melodeck showed no window";
-    const HWND window = MainWindowOf(first);
 
     // The installer refuses to replace the running copy and leaves it as it is.
     EXPECT_EQ(RunInstaller(kVersion, L"/S"), 2u);
     EXPECT_TRUE(SameBytes(Installed(L"Melodeck.exe"), PayloadFile(L"Melodeck.exe")));
     EXPECT_EQ(RecordString(L"DisplayVersion"), kVersion);
 
-    // Into the tray by a close with "minimize-to-tray" on; a second start brings it back.
-    vex::TSettingsManager settings(DataFolder() + L"settings.ini");
-    settings.WriteValue(L"minimize-to-tray", L"general", true);
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !::IsWindowVisible(window); }, 10000));
-    settings.WriteValue(L"minimize-to-tray", L"general", false);
-    EXPECT_EQ(RunToEnd(Quoted(Installed(L"Melodeck.exe"))), 0u) << "the second start did not hand over";
-    EXPECT_TRUE(uitest::PumpUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 10000))
-        << "the second start did not restore the first copy's window";
-    EXPECT_EQ(ProcessesOf(Installed(L"Melodeck.exe")), std::set<DWORD>{first});
-
     ASSERT_TRUE(CloseMelodeck(first));
     // What it showed last is what closing stored: the demo page.
     const std::wstring last =
         vex::TSettingsManager(DataFolder() + L"settings.ini").ReadValue(L"last-location", L"session", L"");
     EXPECT_EQ(last.rfind(Server.Url("/"), 0), 0u) << last;
+
+    // Started into the tray, a second start brings the first copy's window back.
+    auto tray = testsupport::StartProcess(Quoted(Installed(L"Melodeck.exe")) + L" -tray");
+    const DWORD inTray = ::GetProcessId(tray.get());
+    HWND window = nullptr;
+    ASSERT_TRUE(uitest::PumpUntil([&] { return (window = MainWindowOf(inTray)) != nullptr; }, 90000));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Published(window); }, 60000));
+    EXPECT_FALSE(::IsWindowVisible(window));
+    EXPECT_EQ(RunToEnd(Quoted(Installed(L"Melodeck.exe"))), 0u) << "the second start did not hand over";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 10000))
+        << "the second start did not restore the first copy's window";
+    EXPECT_EQ(ProcessesOf(Installed(L"Melodeck.exe")), std::set<DWORD>{inTray});
+    EXPECT_TRUE(CloseMelodeck(inTray));
 }
 
 void LifeCycle::StepUpdate() {
@@ -243,11 +249,13 @@ void LifeCycle::StepUpdate() {
     ASSERT_NE(old, 0u);
     HWND question = nullptr;
     ASSERT_TRUE(uitest::PumpUntil(
-        [&] { return (question = MessageBoxOf(old, L"There is a new version of Melodeck")) != nullptr; }, 60000))
+        [&] { return (question = MessageBoxOf(old, L"There is a new version of Melodeck")) != nullptr; },
+        60000))
         << "the update check asked nothing";
     vex::UniqueKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, old));
     ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 120000), WAIT_OBJECT_0) << "Melodeck did not end for the update";
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 120000), WAIT_OBJECT_0)
+        << "Melodeck did not end for the update";
     // Under Wine the Linux browser of a program that ended through ExitProcess lives on and
     // holds the profile; on Windows it ends with its host. End it before the new copy starts.
     testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
@@ -265,7 +273,8 @@ void LifeCycle::StepUpdate() {
     for (const wchar_t* name : kPrograms)
         EXPECT_TRUE(SameBytes(Installed(name), PayloadFile(name))) << name;
     EXPECT_EQ(testsupport::ReadFileBytes(DataFolder() + L"user-notes.txt"), "mine");
-    EXPECT_FALSE(vex::TSettingsManager(DataFolder() + L"settings.ini").ReadValue(L"minimize-to-tray", L"general", true));
+    EXPECT_FALSE(vex::TSettingsManager(DataFolder() + L"settings.ini")
+                     .ReadValue(L"minimize-to-tray", L"general", true));
     for (DWORD id : again)
         EXPECT_TRUE(CloseMelodeck(id));
 }
@@ -300,7 +309,7 @@ TEST_F(LifeCycle, InstallRunUpdateAndUninstall) {
 TEST_F(LifeCycle, AFolderOfTheUsersIsRefusedAndNoUserFileIsLost) {
     testsupport::ScratchFolder users;
     const std::vector<std::pair<std::wstring, std::string>> files = {{L"notes.txt", "my notes"},
-                                                                      {L"Photos\\cat.jpg", "a cat"}};
+                                                                     {L"Photos\\cat.jpg", "a cat"}};
     std::filesystem::create_directories(users.File(L"Photos"));
     for (const auto& [name, bytes] : files)
         testsupport::WriteFileBytes(users.File(name), bytes);
@@ -337,7 +346,8 @@ TEST_F(LifeCycle, AFailedWriteLeavesThePreviousInstallation) {
         ASSERT_EQ(RunInstaller(kVersion, L"/S"), 0u);
         // The previous copy's programs carry a mark at their end (they still run so).
         for (const wchar_t* name : kPrograms)
-            testsupport::WriteFileBytes(Installed(name), testsupport::ReadFileBytes(Installed(name)) + marker);
+            testsupport::WriteFileBytes(Installed(name),
+                                        testsupport::ReadFileBytes(Installed(name)) + marker);
         const std::wstring locked = Installed(c.Locked);
         std::filesystem::create_directories(std::filesystem::path(locked).parent_path());
         vex::UniqueKernelHandle lock(::CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
