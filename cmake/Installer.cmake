@@ -37,7 +37,9 @@ add_custom_command(OUTPUT ${MD_PAYLOAD_DIR}/Melodeck.exe
   VERBATIM)
 
 function(md_make_installer output version)
+  get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${version} -DBINDIR=${MD_PAYLOAD_DIR} -DOUTFILE=${output}
             ${CMAKE_SOURCE_DIR}/installer/Melodeck.nsi
     DEPENDS ${MD_PAYLOAD_DIR}/Melodeck.exe ${MD_INSTALLER_SOURCES}

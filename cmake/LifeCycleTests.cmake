@@ -4,8 +4,11 @@ if(NOT TARGET installer)
   return()
 endif()
 
-set(MD_NEWER_INSTALLER ${MD_INSTALLER_DIR}/Melodeck-Setup-${MELODECK_NEWER_VERSION}.exe)
-md_make_installer(${MD_NEWER_INSTALLER} ${MELODECK_NEWER_VERSION})
+# The later build lives apart from the installer the build delivers.
+set(MD_LIFECYCLE_DIR ${CMAKE_BINARY_DIR}/lifecycle)
+md_make_installer(${MD_LIFECYCLE_DIR}/Melodeck-Setup-${MELODECK_NEWER_VERSION}.exe ${MELODECK_NEWER_VERSION})
+set(MD_UNSIGNED_${MELODECK_VERSION} ${MELODECK_INSTALLER})
+set(MD_UNSIGNED_${MELODECK_NEWER_VERSION} ${MD_LIFECYCLE_DIR}/Melodeck-Setup-${MELODECK_NEWER_VERSION}.exe)
 
 set(MD_SIGNED_INSTALLERS)
 foreach(version ${MELODECK_VERSION} ${MELODECK_NEWER_VERSION})
@@ -13,8 +16,8 @@ foreach(version ${MELODECK_VERSION} ${MELODECK_NEWER_VERSION})
   add_custom_command(OUTPUT ${signed}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${signed}
     COMMAND osslsigncode sign -certs ${MD_UPDATE_SERVICE_DIR}/publisher.pem -key ${MD_UPDATE_SERVICE_DIR}/publisher.key
-            -h sha256 -n Melodeck -in ${MD_INSTALLER_DIR}/Melodeck-Setup-${version}.exe -out ${signed}
-    DEPENDS ${MD_INSTALLER_DIR}/Melodeck-Setup-${version}.exe ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe
+            -h sha256 -n Melodeck -in ${MD_UNSIGNED_${version}} -out ${signed}
+    DEPENDS ${MD_UNSIGNED_${version}} ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe
     VERBATIM)
   list(APPEND MD_SIGNED_INSTALLERS ${signed})
 endforeach()
@@ -30,3 +33,10 @@ target_compile_definitions(lifecycle_tests PRIVATE MD_INSTALLER_VERSION=L"${MELO
   MD_NEWER_INSTALLER_VERSION=L"${MELODECK_NEWER_VERSION}")
 # It installs into the user's real folders, record and Start menu, and runs the program.
 set_tests_properties(lifecycle_tests PROPERTIES RUN_SERIAL TRUE)
+
+# Install time against a plain copy of the same files, and the installer's size against theirs.
+add_executable(install_bench bench/install_bench.cpp tests/lifecycle/LifeCycleSupport.cpp
+  tests/common/TestSupport.cpp ${MD_MANIFEST_RC})
+target_link_libraries(install_bench PRIVATE mdcommon propsys oleaut32)
+target_compile_definitions(install_bench PRIVATE MD_INSTALLER_VERSION=L"${MELODECK_VERSION}")
+add_dependencies(install_bench installer)
