@@ -67,7 +67,8 @@ Function WaitUntilMelodeckEnded
   StrCpy $0 "Melodeck is running from $INSTDIR and cannot be replaced while it runs. Please close Melodeck and run Setup again."
 FunctionEnd
 
-Function WriteStagedFiles
+; A macro, not a function: files written in the section count for the space shown.
+!macro WriteStagedFiles
   StrCpy $0 ""
   RMDir /r "$INSTDIR\${STAGING}"
   ClearErrors
@@ -83,7 +84,7 @@ Function WriteStagedFiles
     StrCpy $0 "Setup could not write Melodeck's files to $INSTDIR. The installed copy was left as it was."
   ${EndIf}
   SetOutPath "$TEMP"
-FunctionEnd
+!macroend
 
 !macro Retire ITEM
   ${If} $0 == ""

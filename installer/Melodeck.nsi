@@ -109,7 +109,7 @@ Section "Install"
     !insertmacro Refuse "$0"
   ${EndIf}
 
-  Call WriteStagedFiles
+  !insertmacro WriteStagedFiles
   ${If} $0 != ""
     !insertmacro Refuse "$0"
   ${EndIf}
