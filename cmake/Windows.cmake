@@ -102,4 +102,6 @@ add_executable(Sweepkit WIN32 uninstaller/main.cpp ${MD_MANIFEST_RC})
 target_link_options(Sweepkit PRIVATE -municode)
 target_link_libraries(Sweepkit PRIVATE mduninstaller)
 
+include(cmake/Installer.cmake)
 include(cmake/WindowsTests.cmake)
+include(cmake/LifeCycleTests.cmake)

@@ -1,0 +1,50 @@
+# Melodeck's installer, made with Debian's makensis when it is installed (scripts/setup.sh
+# installs it). Written to <build>/installer/Melodeck-Setup-<version>.exe, unsigned; the tests
+# sign copies with the test publisher's certificate.
+find_program(MAKENSIS makensis)
+if(NOT MAKENSIS)
+  message(STATUS "makensis not found: Melodeck's installer and its life-cycle test are not built")
+  return()
+endif()
+
+# The product version is the program's own, AppVersion().
+file(READ ${CMAKE_SOURCE_DIR}/shell/ShellEnvironment.cpp MD_SHELL_ENVIRONMENT)
+string(REGEX MATCH "AppVersion\\(\\) {[^}]*TVersion version\\(([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\\)"
+  MD_VERSION_MATCH "${MD_SHELL_ENVIRONMENT}")
+if(NOT MD_VERSION_MATCH)
+  message(FATAL_ERROR "Melodeck's version was not found in shell/ShellEnvironment.cpp")
+endif()
+set(MELODECK_VERSION ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMAKE_MATCH_4})
+math(EXPR MD_NEXT_MINOR "${CMAKE_MATCH_2} + 1")
+# A later build of the same programs, for the update step of the life-cycle test.
+set(MELODECK_NEWER_VERSION ${CMAKE_MATCH_1}.${MD_NEXT_MINOR}.0.0)
+
+set(MD_INSTALLER_DIR ${CMAKE_BINARY_DIR}/installer)
+set(MD_PAYLOAD_DIR ${MD_INSTALLER_DIR}/payload)
+set(MELODECK_INSTALLER ${MD_INSTALLER_DIR}/Melodeck-Setup-${MELODECK_VERSION}.exe)
+file(GLOB MD_INSTALLER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/installer/*)
+
+# What the installer carries: the programs without their debugging information, and the
+# extensions folder.
+add_custom_command(OUTPUT ${MD_PAYLOAD_DIR}/Melodeck.exe
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${MD_PAYLOAD_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MD_PAYLOAD_DIR}
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/Sweepkit.exe $<TARGET_FILE:Sweepkit>
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/WebView2Loader.dll $<TARGET_FILE:WebView2Loader>
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/Extensions ${MD_PAYLOAD_DIR}/Extensions
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/Melodeck.exe $<TARGET_FILE:Melodeck>
+  DEPENDS Melodeck Sweepkit WebView2Loader demo_files ${CMAKE_BINARY_DIR}/demo/index.html
+  VERBATIM)
+
+function(md_make_installer output version)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${version} -DBINDIR=${MD_PAYLOAD_DIR} -DOUTFILE=${output}
+            ${CMAKE_SOURCE_DIR}/installer/Melodeck.nsi
+    DEPENDS ${MD_PAYLOAD_DIR}/Melodeck.exe ${MD_INSTALLER_SOURCES}
+    VERBATIM)
+endfunction()
+
+md_make_installer(${MELODECK_INSTALLER} ${MELODECK_VERSION})
+add_custom_target(installer ALL DEPENDS ${MELODECK_INSTALLER})

@@ -1,0 +1,374 @@
+// Melodeck's life cycle as a user meets it, with nothing faked: the real installer installs,
+// the installed program runs and updates itself through the real update check, and Sweepkit
+// removes everything the way Windows runs it.
+#include "LifeCycleSupport.h"
+
+#include "LocalHttpServer.h"
+#include "../common/TestSupport.h"
+#include "../ui/UiTestSupport.h"
+#include "../update/VersionService.h"
+
+#include "common/FolderRemoval.h"
+#include "settings/Vex.IniSettings.h"
+
+#include <gtest/gtest.h>
+#include <oleauto.h>
+
+#include <filesystem>
+
+using namespace lifecycle;
+using testsupport::PathExists;
+
+namespace {
+
+const std::wstring kVersion = MD_INSTALLER_VERSION;
+const std::wstring kNewerVersion = MD_NEWER_INSTALLER_VERSION;
+const wchar_t* const kPrograms[] = {L"Melodeck.exe", L"WebView2Loader.dll", L"Sweepkit.exe"};
+
+std::wstring Quoted(const std::wstring& text) {
+    return L"\"" + text + L"\"";
+}
+
+DWORD RunInstaller(const std::wstring& version, const std::wstring& arguments) {
+    return RunToEnd(Quoted(InstallerFile(version)) + L" " + arguments);
+}
+
+// The folder above Melodeck's data folder.
+std::wstring CompanyFolder() {
+    return std::filesystem::path(DataFolder()).parent_path().parent_path().wstring();
+}
+
+// Everything around the installation that must look the same before and after it.
+struct TSurroundings {
+    std::set<std::wstring> Programs, CompanyData, StartMenu, UninstallKeys, AumidKeys;
+    static TSurroundings Now() {
+        return {FolderListing(LocalAppData() + L"\\Programs"), FolderListing(CompanyFolder()),
+                FolderListing(StartMenuPrograms()), SubkeyNames(kUninstallRoot), SubkeyNames(kAumidRoot)};
+    }
+    bool operator==(const TSurroundings&) const = default;
+};
+
+double Now() {
+    SYSTEMTIME time{};
+    ::GetLocalTime(&time);
+    double now = 0;
+    ::SystemTimeToVariantTime(&time, &now);
+    return now;
+}
+
+class LifeCycle : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(PathExists(InstallerFile(kVersion))) << "the build made no installer";
+        RemoveLeftovers();
+        PlantNeighbours();
+        ::SetEnvironmentVariableW(L"MELODECK_HOME_URL", Server.Url("/").c_str());
+    }
+    void TearDown() override {
+        for (DWORD id : ProcessesOf(Installed(L"Melodeck.exe")))
+            CloseMelodeck(id);
+        testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
+        ::SetEnvironmentVariableW(L"MELODECK_HOME_URL", nullptr);
+        ::SetEnvironmentVariableW(L"MELODECK_UPDATE_ENDPOINT", nullptr);
+        RemoveLeftovers();
+        RemoveNeighbours();
+    }
+
+    static std::wstring Installed(const std::wstring& name) { return DefaultInstallFolder() + L"\\" + name; }
+
+    // The uninstall as Windows runs it: the record's quiet command line, as written.
+    static void UninstallAsWindowsDoes(const std::wstring& folder) {
+        const auto command = RecordString(L"QuietUninstallString");
+        ASSERT_TRUE(command);
+        EXPECT_EQ(RunToEnd(*command), 0u);
+        EXPECT_TRUE(
+            uitest::PumpUntil([&] { return !KeyExists(kUninstallKey) && !PathExists(folder); }, 60000))
+            << "record or folder left";
+        EXPECT_TRUE(
+            uitest::PumpUntil([] { return !PathExists(TempFolder() + L"\\uninstaller_temp.exe"); }, 30000))
+            << "the uninstaller's temporary copy is still there";
+    }
+
+    // A run that ended early leaves its installation: removed the way a user would.
+    static void RemoveLeftovers() {
+        if (const auto command = RecordString(L"QuietUninstallString")) {
+            RunToEnd(*command);
+            uitest::PumpUntil([] { return !KeyExists(kUninstallKey); }, 60000);
+        }
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+        for (const std::wstring& folder : {DefaultInstallFolder(), DataFolder()})
+            if (PathExists(folder))
+                vex::DeleteFolderTree(folder);
+        ::DeleteFileW((StartMenuPrograms() + L"\\Melodeck.lnk").c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(kAumidRoot) + L"\\" + kAumid).c_str());
+    }
+
+    // Files and keys of other programs right beside Melodeck's.
+    void PlantNeighbours() {
+        for (const std::wstring& file : Neighbours()) {
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+            testsupport::WriteFileBytes(file, "a neighbour's file");
+        }
+        HKEY key = nullptr;
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, NeighbourKey().c_str(), 0, nullptr, 0,
+                          KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+        ::RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Other Tool"), 22);
+        ::RegCloseKey(key);
+    }
+    void RemoveNeighbours() {
+        for (const std::wstring& file : Neighbours()) {
+            ::DeleteFileW(file.c_str());
+            const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+            if (parent.filename().wstring().rfind(L"Other ", 0) == 0)
+                ::RemoveDirectoryW(parent.c_str());
+        }
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, NeighbourKey().c_str());
+    }
+    static std::vector<std::wstring> Neighbours() {
+        return {LocalAppData() + L"\\Programs\\Other Tool\\notes.txt",
+                CompanyFolder() + L"\\Other Product\\keep.txt", StartMenuPrograms() + L"\\Other Tool.lnk"};
+    }
+    static std::wstring NeighbourKey() { return std::wstring(kUninstallRoot) + L"\\Other Tool"; }
+
+    // Melodeck's data folder as a user's would be: settings, and a file of the user's.
+    void PrepareData(double lastUpdateCheck) {
+        std::filesystem::create_directories(DataFolder());
+        vex::TSettingsManager(DataFolder() + L"settings.ini")
+            .WriteValue(L"minimize-to-tray", L"general", false);
+        vex::TSettingsManager(DataFolder() + L"status.ini")
+            .WriteValue(L"last-update-check", L"status", lastUpdateCheck);
+        testsupport::WriteFileBytes(DataFolder() + L"user-notes.txt", "mine");
+    }
+
+    // The installed Melodeck, started as a user would; its process id once its window shows.
+    DWORD StartInstalled() {
+        const std::wstring exe = Installed(L"Melodeck.exe");
+        auto process = testsupport::StartProcess(Quoted(exe));
+        const DWORD id = ::GetProcessId(process.get());
+        HWND window = nullptr;
+        const bool shown = uitest::PumpUntil(
+            [&] { return (window = MainWindowOf(id)) != nullptr && ::IsWindowVisible(window); }, 90000);
+        return shown ? id : 0;
+    }
+
+    void StepInstall(const TSurroundings& before);
+    void StepRun();
+    void StepUpdate();
+    void StepUninstall(const TSurroundings& before);
+
+    demo::TLocalHttpServer Server{demo::DemoAppFolder()};
+};
+
+void LifeCycle::StepInstall(const TSurroundings& before) {
+    ASSERT_EQ(RunInstaller(kVersion, L"/S"), 0u);
+    const std::wstring folder = DefaultInstallFolder();
+    std::uintmax_t installedBytes = 0;
+    for (const wchar_t* name : kPrograms) {
+        EXPECT_TRUE(SameBytes(Installed(name), PayloadFile(name))) << name;
+        installedBytes += std::filesystem::file_size(Installed(name));
+    }
+    EXPECT_EQ(FolderListing(folder + L"\\Extensions"), FolderListing(PayloadFile(L"Extensions")));
+
+    const struct {
+        const wchar_t* Name;
+        std::wstring Value;
+    } strings[] = {
+        {L"InstallLocation", folder + L"\\"},
+        {L"DisplayName", L"Melodeck"},
+        {L"DisplayVersion", kVersion},
+        {L"Publisher", L"Vantrel Software"},
+        {L"DisplayIcon", folder + L"\\Melodeck.exe"},
+        {L"UninstallString", Quoted(folder + L"\\Sweepkit.exe")},
+        {L"QuietUninstallString", Quoted(folder + L"\\Sweepkit.exe") + L" -silent"},
+    };
+    for (const auto& s : strings)
+        EXPECT_EQ(RecordString(s.Name).value_or(L"<absent>"), s.Value) << s.Name;
+    EXPECT_EQ(RecordDword(L"NoModify"), 1u);
+    EXPECT_EQ(RecordDword(L"NoRepair"), 1u);
+    const DWORD estimatedKb = RecordDword(L"EstimatedSize").value_or(0);
+    EXPECT_GE(estimatedKb, installedBytes / 1024);
+    EXPECT_LE(estimatedKb, installedBytes / 1024 + 1024);
+
+    const std::wstring link = StartMenuPrograms() + L"\\Melodeck.lnk";
+    EXPECT_EQ(_wcsicmp(ShortcutTarget(link).c_str(), Installed(L"Melodeck.exe").c_str()), 0)
+        << ShortcutTarget(link);
+    const std::wstring aumid = ShortcutAppUserModelId(link);
+    if (aumid.empty() && UnderWine())
+        RecordProperty("shortcut-aumid", "not stored by Wine's shell link; set through IPropertyStore");
+    else
+        EXPECT_EQ(aumid, kAumid);
+    EXPECT_EQ(RecordString(L"DisplayName", (std::wstring(kAumidRoot) + L"\\" + kAumid).c_str()), L"Melodeck");
+
+    TSurroundings after = TSurroundings::Now();
+    EXPECT_EQ(after.UninstallKeys.erase(L"Melodeck"), 1u);
+    EXPECT_EQ(after.AumidKeys.erase(kAumid), 1u);
+    EXPECT_EQ(after.StartMenu.erase(L"Melodeck.lnk " + std::to_wstring(std::filesystem::file_size(link))),
+              1u);
+    std::erase_if(after.Programs, [](const std::wstring& n) { return n.rfind(L"Melodeck", 0) == 0; });
+    EXPECT_EQ(after, before) << "the installer wrote outside its folder, record and shortcut";
+}
+
+void LifeCycle::StepRun() {
+    PrepareData(Now()); // no update check today
+    const DWORD first = StartInstalled();
+    ASSERT_NE(first, 0u) << "the installed Melodeck showed no window";
+
+    // The installer refuses to replace the running copy and leaves it as it is.
+    EXPECT_EQ(RunInstaller(kVersion, L"/S"), 2u);
+    EXPECT_TRUE(SameBytes(Installed(L"Melodeck.exe"), PayloadFile(L"Melodeck.exe")));
+    EXPECT_EQ(RecordString(L"DisplayVersion"), kVersion);
+
+    ASSERT_TRUE(CloseMelodeck(first));
+    // What it showed last is what closing stored: the demo page.
+    const std::wstring last =
+        vex::TSettingsManager(DataFolder() + L"settings.ini").ReadValue(L"last-location", L"session", L"");
+    EXPECT_EQ(last.rfind(Server.Url("/"), 0), 0u) << last;
+
+    // Started into the tray, a second start brings the first copy's window back.
+    auto tray = testsupport::StartProcess(Quoted(Installed(L"Melodeck.exe")) + L" -tray");
+    const DWORD inTray = ::GetProcessId(tray.get());
+    HWND window = nullptr;
+    ASSERT_TRUE(uitest::PumpUntil([&] { return (window = MainWindowOf(inTray)) != nullptr; }, 90000));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Published(window); }, 60000));
+    EXPECT_FALSE(::IsWindowVisible(window));
+    EXPECT_EQ(RunToEnd(Quoted(Installed(L"Melodeck.exe"))), 0u) << "the second start did not hand over";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 10000))
+        << "the second start did not restore the first copy's window";
+    EXPECT_EQ(ProcessesOf(Installed(L"Melodeck.exe")), std::set<DWORD>{inTray});
+    EXPECT_TRUE(CloseMelodeck(inTray));
+}
+
+void LifeCycle::StepUpdate() {
+    updatetest::VersionService service;
+    const std::wstring offer =
+        service.Answer(kNewerVersion, service.Https(L"/files/Melodeck-Setup-" + kNewerVersion + L".exe"));
+    ::SetEnvironmentVariableW(L"MELODECK_UPDATE_ENDPOINT", offer.c_str());
+    PrepareData(0); // the daily check is due
+
+    const DWORD old = StartInstalled();
+    ASSERT_NE(old, 0u);
+    HWND question = nullptr;
+    ASSERT_TRUE(uitest::PumpUntil(
+        [&] { return (question = MessageBoxOf(old, L"There is a new version of Melodeck")) != nullptr; },
+        60000))
+        << "the update check asked nothing";
+    vex::UniqueKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, old));
+    ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 120000), WAIT_OBJECT_0)
+        << "Melodeck did not end for the update";
+    // Under Wine the Linux browser of a program that ended through ExitProcess lives on and
+    // holds the profile; on Windows it ends with its host. End it before the new copy starts.
+    testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
+
+    EXPECT_TRUE(uitest::PumpUntil([&] { return RecordString(L"DisplayVersion") == kNewerVersion; }, 120000))
+        << "the downloaded installer did not update the record";
+    std::set<DWORD> again;
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            again = ProcessesOf(Installed(L"Melodeck.exe"));
+            return !again.empty() && MainWindowOf(*again.begin()) != nullptr;
+        },
+        90000))
+        << "Melodeck was not started again";
+    for (const wchar_t* name : kPrograms)
+        EXPECT_TRUE(SameBytes(Installed(name), PayloadFile(name))) << name;
+    EXPECT_EQ(testsupport::ReadFileBytes(DataFolder() + L"user-notes.txt"), "mine");
+    EXPECT_FALSE(vex::TSettingsManager(DataFolder() + L"settings.ini")
+                     .ReadValue(L"minimize-to-tray", L"general", true));
+    for (DWORD id : again)
+        EXPECT_TRUE(CloseMelodeck(id));
+}
+
+void LifeCycle::StepUninstall(const TSurroundings& before) {
+    const std::wstring link = StartMenuPrograms() + L"\\Melodeck.lnk";
+    UninstallAsWindowsDoes(DefaultInstallFolder());
+    EXPECT_FALSE(PathExists(link));
+    EXPECT_FALSE(KeyExists(std::wstring(kAumidRoot) + L"\\" + kAumid));
+    EXPECT_FALSE(PathExists(DataFolder()));
+    EXPECT_EQ(TSurroundings::Now(), before) << "something outside the installation changed";
+    for (const std::wstring& file : Neighbours())
+        EXPECT_EQ(testsupport::ReadFileBytes(file), "a neighbour's file");
+}
+
+} // namespace
+
+TEST_F(LifeCycle, InstallRunUpdateAndUninstall) {
+    const TSurroundings before = TSurroundings::Now();
+    ASSERT_NO_FATAL_FAILURE(StepInstall(before));
+    ASSERT_NO_FATAL_FAILURE(StepRun());
+    if (updatetest::TestCaTrusted()) {
+        ASSERT_NO_FATAL_FAILURE(StepUpdate());
+    } else {
+        std::printf("The update step needs the test CA (scripts/with-test-ca.sh); skipped.\n");
+    }
+    StepUninstall(before);
+}
+
+// Sweepkit removes the whole folder it finds in the record, so the installer takes no folder
+// that holds files of the user's; an empty one it takes, and the uninstall leaves nothing.
+TEST_F(LifeCycle, AFolderOfTheUsersIsRefusedAndNoUserFileIsLost) {
+    testsupport::ScratchFolder users;
+    const std::vector<std::pair<std::wstring, std::string>> files = {{L"notes.txt", "my notes"},
+                                                                     {L"Photos\\cat.jpg", "a cat"}};
+    std::filesystem::create_directories(users.File(L"Photos"));
+    for (const auto& [name, bytes] : files)
+        testsupport::WriteFileBytes(users.File(name), bytes);
+
+    EXPECT_EQ(RunInstaller(kVersion, L"/S /D=" + users.Path()), 2u);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(testsupport::ReadFileBytes(users.File(name)), bytes) << name;
+    EXPECT_FALSE(PathExists(users.File(L"Melodeck.exe")));
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+
+    const std::wstring empty = users.File(L"Empty");
+    std::filesystem::create_directories(empty);
+    ASSERT_EQ(RunInstaller(kVersion, L"/S /D=" + empty), 0u);
+    EXPECT_EQ(RecordString(L"InstallLocation"), empty + L"\\");
+    EXPECT_TRUE(PathExists(empty + L"\\Melodeck.exe"));
+    UninstallAsWindowsDoes(empty);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(testsupport::ReadFileBytes(users.File(name)), bytes) << name;
+}
+
+// An update that cannot write its files leaves the installed copy as it was; once the obstacle
+// is gone the same installer succeeds and leaves no work folder behind.
+TEST_F(LifeCycle, AFailedWriteLeavesThePreviousInstallation) {
+    const struct {
+        const wchar_t* Name;
+        const wchar_t* Locked; // a file held open without sharing, inside the install folder
+    } cases[] = {
+        {L"a new file cannot be written", L"~setup-new\\WebView2Loader.dll"},
+        {L"an installed file cannot be replaced", L"Sweepkit.exe"},
+    };
+    const std::string marker = "PREVIOUS-COPY";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(RunInstaller(kVersion, L"/S"), 0u);
+        // The previous copy's programs carry a mark at their end (they still run so).
+        for (const wchar_t* name : kPrograms)
+            testsupport::WriteFileBytes(Installed(name),
+                                        testsupport::ReadFileBytes(Installed(name)) + marker);
+        const std::wstring locked = Installed(c.Locked);
+        std::filesystem::create_directories(std::filesystem::path(locked).parent_path());
+        vex::UniqueKernelHandle lock(::CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(lock.get(), INVALID_HANDLE_VALUE);
+
+        EXPECT_EQ(RunInstaller(kNewerVersion, L"/S"), 2u);
+        lock.reset();
+        EXPECT_EQ(RecordString(L"DisplayVersion"), kVersion);
+        for (const wchar_t* name : kPrograms) {
+            const std::string bytes = testsupport::ReadFileBytes(Installed(name));
+            EXPECT_TRUE(bytes.size() > marker.size() && bytes.ends_with(marker)) << name;
+        }
+        EXPECT_EQ(FolderListing(Installed(L"Extensions")), FolderListing(PayloadFile(L"Extensions")));
+
+        ASSERT_EQ(RunInstaller(kNewerVersion, L"/S"), 0u);
+        EXPECT_EQ(RecordString(L"DisplayVersion"), kNewerVersion);
+        for (const wchar_t* name : kPrograms)
+            EXPECT_TRUE(SameBytes(Installed(name), PayloadFile(name))) << name;
+        EXPECT_FALSE(PathExists(Installed(L"~setup-new")));
+        EXPECT_FALSE(PathExists(Installed(L"~setup-old")));
+        UninstallAsWindowsDoes(DefaultInstallFolder());
+    }
+}
