@@ -98,7 +98,7 @@ add_library(mduninstaller STATIC
   uninstaller/Vex.WindowsRT.AppRegistration.cpp
 )
 target_link_libraries(mduninstaller PUBLIC mdcommon mdui)
-add_executable(Sweepkit WIN32 uninstaller/main.cpp ${MD_MANIFEST_RC})
+add_executable(Sweepkit WIN32 uninstaller/main.cpp uninstaller/Sweepkit.rc ${MD_MANIFEST_RC})
 target_link_options(Sweepkit PRIVATE -municode)
 target_link_libraries(Sweepkit PRIVATE mduninstaller)
 

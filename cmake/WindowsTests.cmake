@@ -28,7 +28,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
-  tests/core/ImageDigestRangesTest.cpp
+  tests/core/ImageDigestRangesTest.cpp tests/core/StartupRulesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
   tests/core/DrawModeLayoutTest.cpp
@@ -62,6 +62,7 @@ md_add_test(ui_tests SOURCES
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp
   tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp tests/common/TestSupport.cpp
+  tests/uninstaller/TestIcons.rc tests/uninstaller/StartupTest.cpp
   LIBS mduninstaller
   HELPERS Sweepkit test_child)
 set_tests_properties(uninstaller_tests PROPERTIES RUN_SERIAL TRUE)

@@ -67,30 +67,36 @@ std::wstring TextOf(const std::vector<BYTE>& data) {
     return text;
 }
 
-std::vector<std::wstring> Enumerate(HKEY key, bool subkeys) {
+void Enumerate(HKEY key, bool subkeys, std::vector<std::wstring>& names) {
     DWORD count = 0, maxLength = 0;
-    std::vector<std::wstring> names;
     if (subkeys)
         Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr));
     else
         Check(::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
                                  &maxLength, nullptr, nullptr, nullptr));
+    reg::ListNames(
+        count, maxLength,
+        [&](DWORD index, wchar_t* buffer, DWORD* length) {
+            return subkeys ? ::RegEnumKeyExW(key, index, buffer, length, nullptr, nullptr, nullptr, nullptr)
+                           : ::RegEnumValueW(key, index, buffer, length, nullptr, nullptr, nullptr, nullptr);
+        },
+        names);
+}
+
+} // namespace
+
+void reg::ListNames(DWORD count, DWORD maxLength, const NameReader& read, std::vector<std::wstring>& names) {
     std::vector<wchar_t> buffer(maxLength + 2);
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        const LSTATUS status =
-            subkeys ? ::RegEnumKeyExW(key, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
-                    : ::RegEnumValueW(key, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        const LSTATUS status = read(i, buffer.data(), &length);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
         Check(status);
         names.emplace_back(buffer.data(), length);
     }
-    return names;
 }
-
-} // namespace
 
 // The key of one operation, with the status of opening it: a key that cannot be opened is
 // only an error for the body that needs it.
@@ -185,7 +191,8 @@ void TWinRegistry::DeleteTree(HKEY parent, const std::wstring& leaf) const {
     {
         UniqueRegKey key;
         Check(::RegOpenKeyExW(parent, leaf.c_str(), 0, KEY_ALL_ACCESS | AccessFlags(), key.put()));
-        const auto children = Enumerate(key.get(), true);
+        std::vector<std::wstring> children;
+        Enumerate(key.get(), true, children);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             DeleteTree(key.get(), *it);
     }
@@ -273,14 +280,23 @@ bool TWinRegistry::CopyKey(std::wstring_view keyLocation, std::wstring_view newL
     return MoveKey(keyLocation, newLocation, false);
 }
 
+// A failure part-way gives the names listed before it.
 std::vector<std::wstring> TWinRegistry::GetKeyNames(std::wstring_view keyLocation) {
-    auto opened = Open(keyLocation, false, Access::Read);
-    return Guarded(std::vector<std::wstring>(), [&] { return Enumerate(opened.Get(), true); });
+    return ListedNames(keyLocation, true);
 }
 
 std::vector<std::wstring> TWinRegistry::GetValueNames(std::wstring_view keyLocation) {
+    return ListedNames(keyLocation, false);
+}
+
+std::vector<std::wstring> TWinRegistry::ListedNames(std::wstring_view keyLocation, bool subkeys) {
     auto opened = Open(keyLocation, false, Access::Read);
-    return Guarded(std::vector<std::wstring>(), [&] { return Enumerate(opened.Get(), false); });
+    std::vector<std::wstring> names;
+    Guarded(false, [&] {
+        Enumerate(opened.Get(), subkeys, names);
+        return true;
+    });
+    return names;
 }
 
 bool TWinRegistry::GetValueExists(std::wstring_view keyLocation, std::wstring_view valueName) {

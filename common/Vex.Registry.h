@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,7 @@ private:
     OpenedKey Open(std::wstring_view keyLocation, bool parent, Access access) const;
 
     template <typename R, typename Body> R Guarded(R fallback, Body&& body);
+    std::vector<std::wstring> ListedNames(std::wstring_view keyLocation, bool subkeys);
 
     bool CopyTree(HKEY root, const std::wstring& source, const std::wstring& destination);
     void DeleteTree(HKEY parent, const std::wstring& leaf) const;
@@ -153,5 +155,14 @@ struct TQuickReg {
     static bool ValueExists(std::wstring_view keyLocation, std::wstring_view valueName);
     static bool DeleteValue(std::wstring_view keyLocation, std::wstring_view valueName);
 };
+
+namespace reg {
+// Reads the name at index into buffer; length holds the buffer's size on entry and the
+// name's length on return. A registry status code, as RegEnumKeyExW gives one.
+using NameReader = std::function<LSTATUS(DWORD index, wchar_t* buffer, DWORD* length)>;
+// Appends up to count names to names, stopping early when the reader has no more. Any other
+// failure raises, and names keeps what was listed before it.
+void ListNames(DWORD count, DWORD maxLength, const NameReader& read, std::vector<std::wstring>& names);
+} // namespace reg
 
 } // namespace vex

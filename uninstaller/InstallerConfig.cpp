@@ -3,6 +3,7 @@
 #include "InstallerShared.h"
 #include "Removal.h"
 #include "RemovalGuard.h"
+#include "StartupRules.h"
 
 #include "common/Vex.CommandLine.h"
 #include "common/Vex.Console.h"
@@ -12,6 +13,7 @@
 #include "common/WinError.h"
 #include "common/WinHandles.h"
 
+#include <sddl.h>
 #include <tlhelp32.h>
 
 namespace vex {
@@ -45,21 +47,44 @@ std::wstring WithDelimiterLowered(std::wstring path) {
     return path;
 }
 
-// A new folder of its own under the temporary folder, so no other file can be taken for
-// the copy or be deleted with it.
-std::wstring NewTempFolder() {
-    const std::wstring temp = ExpandPath(L"%TEMP%\\");
+bool InInstalledFolder() {
+    const std::wstring self = RunningExecutablePath();
+    return WithDelimiterLowered(self.substr(0, self.find_last_of(L'\\') + 1)) ==
+           WithDelimiterLowered(AppInfo.InstallPath);
+}
+
+std::wstring WindowsFolder() {
+    wchar_t buffer[MAX_PATH]{};
+    const UINT length = ::GetWindowsDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+} // namespace
+
+UniqueLocalMemory AdminOnlyFolderSecurity() {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnlyFolderSddl, SDDL_REVISION_1, &made,
+                                                                nullptr))
+        RaiseLastOSError();
+    return UniqueLocalMemory(made);
+}
+
+std::wstring NewTempFolder(const std::wstring& parent, bool adminOnly) {
+    // SYSTEM and the administrators only, nothing inherited from the parent: no process of
+    // the user can put a file (or a library) beside a copy that runs with rights.
+    const UniqueLocalMemory descriptor = adminOnly ? AdminOnlyFolderSecurity() : UniqueLocalMemory();
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring folder = temp + L"Sweepkit-" + RandomString(10, csUpper | csLower | csNumbers);
-        if (::CreateDirectoryW(folder.c_str(), nullptr))
+        // A new name every time: a folder that already exists may have been made by anyone.
+        const std::wstring folder =
+            removal::JoinPath(parent, L"Sweepkit-" + RandomString(10, csUpper | csLower | csNumbers));
+        if (::CreateDirectoryW(folder.c_str(), adminOnly ? &security : nullptr))
             return folder;
         if (::GetLastError() != ERROR_ALREADY_EXISTS)
             RaiseLastOSError();
     }
     throw EOSError(ERROR_ALREADY_EXISTS);
 }
-
-} // namespace
 
 void EndProgram(int exitCode) {
     ::ExitProcess(static_cast<UINT>(exitCode));
@@ -114,16 +139,26 @@ void LoadConfiguration() {
     AppInfo.RemoveProgramData = true;
 }
 
-void RelocateToTemp() {
-    const std::wstring self = RunningExecutablePath();
-    const std::wstring folder = self.substr(0, self.find_last_of(L'\\') + 1);
-    if (WithDelimiterLowered(folder) != WithDelimiterLowered(AppInfo.InstallPath))
+void ElevateFirst() {
+    if (startup::NextStartStep(CheckElevation(), HasParameter(L"help"), InInstalledFolder()) !=
+        startup::TStartStep::Elevate)
         return;
-    const std::wstring tempFolder = NewTempFolder();
+    ConsoleLog(L"");
+    ConsoleLog(L"(!) Restarting as administrator");
+    RestartAsAdministrator();
+}
+
+void RelocateToTemp() {
+    if (startup::NextStartStep(CheckElevation(), HasParameter(L"help"), InInstalledFolder()) !=
+        startup::TStartStep::Relocate)
+        return;
+    const std::wstring self = RunningExecutablePath();
+    const std::wstring tempFolder =
+        NewTempFolder(startup::TempCopyParent(IsAdmin, WindowsFolder(), ExpandPath(L"%TEMP%\\")), IsAdmin);
     const std::wstring target = tempFolder + L"\\" + kTempCopyName;
     if (!::CopyFileW(self.c_str(), target.c_str(), TRUE))
         RaiseLastOSError();
-    ExecuteProgram(target, true, L"-auto-delete " + GetParameters(), false, tempFolder);
+    ExecuteProgram(target, true, startup::HandOverParameters(GetParameters()), false, tempFolder);
     ::Sleep(500);
     EndProgram(0);
 }
@@ -157,10 +192,8 @@ bool CheckElevation() {
     return !AppInfo.UserInstall && !IsAdmin;
 }
 
-void RestartAsAdministrator(std::wstring prefix) {
-    if (!prefix.empty())
-        prefix += L" ";
-    ExecuteProgram(RunningExecutablePath(), true, prefix + L"-force " + GetParameters(), true, L"");
+void RestartAsAdministrator() {
+    ExecuteProgram(RunningExecutablePath(), true, startup::ElevatedParameters(GetParameters()), true, L"");
     ::Sleep(500);
     EndProgram(3);
 }
@@ -194,10 +227,7 @@ void ProcessParameters() {
     if (HasParameter(L"silent"))
         mode = 2;
     AppInfo.RemoveProgramData = !HasParameter(L"keep-app-data");
-    if (CheckElevation()) {
-        ConsoleLog(L"(!) Restarting as administrator");
-        RestartAsAdministrator(L"-alluser");
-    }
+    // The restart with rights happened before the hand-over (ElevateFirst).
     if (mode == 0)
         return;
     if (AppInfo.UserInstall && !IsAdmin)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/WinHandles.h"
 #include "ui/Dialogs.h"
 
 namespace vex {
@@ -33,14 +34,28 @@ extern const std::wstring HelpText;
 inline constexpr wchar_t kProductName[] = L"Melodeck";
 inline constexpr wchar_t kTempCopyName[] = L"uninstaller_temp.exe";
 
+// Full control for SYSTEM and the administrators, nothing else, nothing inherited.
+inline constexpr wchar_t kAdminOnlyFolderSddl[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+
 void LoadConfiguration();
+// An all-users install without rights: restart with them, from where the program stands.
+void ElevateFirst();
+// A copy in the installed folder hands over to a copy in a new folder of its own; a process
+// with rights makes that folder in the system's temporary folder, writable by administrators
+// only.
 void RelocateToTemp();
+// The security descriptor of kAdminOnlyFolderSddl.
+UniqueLocalMemory AdminOnlyFolderSecurity();
+// A new folder named "Sweepkit-" and random letters in parent; adminOnly: made with
+// AdminOnlyFolderSecurity.
+std::wstring NewTempFolder(const std::wstring& parent, bool adminOnly);
 // In the copy that took over: waits (at most 10 s) until the uninstaller in the installed
 // folder that started it has ended, so that its file can be deleted too.
 void WaitForHandOver();
 void ProcessParameters();
 bool CheckElevation();
-[[noreturn]] void RestartAsAdministrator(std::wstring prefix);
+// Starts this executable with the "runas" verb, "-alluser -force" and the arguments received.
+[[noreturn]] void RestartAsAdministrator();
 
 // A line for the console of the shell that started the program; nothing otherwise.
 void ConsoleLog(const std::wstring& text);

@@ -68,24 +68,66 @@ void Prepare() {
     }
 }
 
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What the guard needs to know of an existing folder. Links are looked for from the first
+// component after linksFrom characters on.
+removal::TFolderFacts Examine(const std::wstring& folder, std::size_t linksFrom) {
+    removal::TFolderFacts facts;
+    facts.Exists = IsFolder(folder);
+    if (!facts.Exists)
+        return facts;
+    facts.LinkInPath = LinkInPath(folder, linksFrom);
+    facts.FinalPath = FinalPath(folder);
+    const DWORD program = ::GetFileAttributesW(removal::JoinPath(folder, L"Melodeck.exe").c_str());
+    facts.HasProgram = program != INVALID_FILE_ATTRIBUTES &&
+                       !(program & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    return facts;
+}
+
+// The install folder as the guard judges it: a malformed record is judged by its text alone,
+// since making it full would place it relative to wherever this program runs.
+removal::TGuardVerdict JudgeInstallFolder(const std::vector<std::wstring>& protectedFolders,
+                                          std::wstring& install) {
+    const std::wstring& recorded = AppInfo.InstallPath;
+    install.clear();
+    if (recorded.empty() ||
+        removal::CheckRemoval(recorded, {}, L"") == removal::TGuardVerdict::NotLocalAbsolute)
+        return removal::CheckInstallFolder(recorded, {}, protectedFolders);
+    install = FullPath(recorded);
+    if (install.empty())
+        return removal::TGuardVerdict::NotLocalAbsolute;
+    return removal::CheckInstallFolder(install, Examine(install, 0), protectedFolders);
+}
+
+// Only the folders below the user's roaming folder are ours; a link there could lead anywhere.
+std::size_t DataLinksFrom(const std::wstring& data) {
+    const std::wstring roaming = FullPath(ExpandPath(L"%APPDATA%"));
+    return !roaming.empty() && removal::PathWithin(data, roaming) ? roaming.size() : 0;
+}
+
 // Both folders are checked before either is touched: a record pointing at a system or
-// shell folder (or at a parent of one) fails the step and deletes nothing.
+// shell folder (or at a parent of one), through a link, or at a folder without the program
+// fails the step and deletes nothing. A record that names no folder leaves only the data.
 void DeleteFiles() {
     const std::vector<std::wstring> protectedFolders = ProtectedFolders();
-    // A relative or empty record would be taken relative to wherever this program runs.
-    if (removal::CheckRemoval(AppInfo.InstallPath, {}, L"") == removal::TGuardVerdict::NotLocalAbsolute)
-        throw std::runtime_error("The install location is not a full local path");
-    const std::wstring install = FullPath(AppInfo.InstallPath);
-    const std::wstring exe = FullPath(AppInfo.ExeLocation);
-    if (removal::CheckRemoval(install, protectedFolders, exe) != removal::TGuardVerdict::Allowed)
+    std::wstring install;
+    const removal::TGuardVerdict verdict = JudgeInstallFolder(protectedFolders, install);
+    if (verdict != removal::TGuardVerdict::Allowed && verdict != removal::TGuardVerdict::NothingToRemove)
         throw std::runtime_error("Refusing to delete the install location " +
                                  text::ToUtf8(AppInfo.InstallPath));
     const std::wstring data = FullPath(AppInfo.AppDataPath);
-    const bool removeData = AppInfo.RemoveProgramData && Exists(data);
-    if (removeData && removal::CheckRemoval(data, protectedFolders, L"") != removal::TGuardVerdict::Allowed)
+    const bool removeData = AppInfo.RemoveProgramData && IsFolder(data);
+    if (removeData && removal::CheckDataFolder(data, Examine(data, DataLinksFrom(data)), protectedFolders) !=
+                          removal::TGuardVerdict::Allowed)
         throw std::runtime_error("Refusing to delete the data folder " + text::ToUtf8(AppInfo.AppDataPath));
-    if (Exists(install))
-        DeleteFolderTree(install);
+    // The program goes last: a folder that keeps a file in use keeps the program too, and a
+    // second run still recognises the folder as ours.
+    if (verdict == removal::TGuardVerdict::Allowed)
+        DeleteFolderTree(install, L"Melodeck.exe");
     if (removeData)
         DeleteFolderTree(data);
 }

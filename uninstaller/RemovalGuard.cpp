@@ -19,6 +19,10 @@ std::wstring Canonical(std::wstring_view path) {
 bool IsLocalAbsolute(const std::wstring& p) {
     if (p.size() < 3 || p[1] != L':' || p[2] != L'\\' || !(p[0] >= L'A' && p[0] <= L'Z'))
         return false;
+    // "C:\x::$INDEX_ALLOCATION" names the folder x through its stream: a second spelling
+    // that no text comparison would see.
+    if (p.find(L':', 2) != std::wstring::npos)
+        return false;
     // Components must be plain names: no "." or "..", no empty ones.
     std::size_t start = 3;
     while (start < p.size()) {
@@ -57,6 +61,46 @@ TGuardVerdict CheckRemoval(std::wstring_view target, const std::vector<std::wstr
                                  !PathWithin(exeLocation, t)))
         return TGuardVerdict::ExeOutside;
     return TGuardVerdict::Allowed;
+}
+
+namespace {
+
+// The rules shared by both folders, over what the file system said.
+TGuardVerdict CheckResolved(const TFolderFacts& facts, const std::vector<std::wstring>& protectedFolders) {
+    if (facts.LinkInPath)
+        return TGuardVerdict::LinkInPath;
+    if (facts.FinalPath.empty())
+        return TGuardVerdict::NotLocalAbsolute;
+    return CheckRemoval(facts.FinalPath, protectedFolders, L"");
+}
+
+} // namespace
+
+TGuardVerdict CheckInstallFolder(std::wstring_view location, const TFolderFacts& facts,
+                                 const std::vector<std::wstring>& protectedFolders) {
+    if (location.empty())
+        return TGuardVerdict::NothingToRemove;
+    // A malformed location is refused even when nothing is found there: it may name
+    // something under another spelling.
+    if (const TGuardVerdict text = CheckRemoval(location, {}, L""); text == TGuardVerdict::NotLocalAbsolute)
+        return text;
+    if (!facts.Exists)
+        return TGuardVerdict::NothingToRemove;
+    if (const TGuardVerdict text = CheckRemoval(location, protectedFolders, L"");
+        text != TGuardVerdict::Allowed)
+        return text;
+    if (const TGuardVerdict resolved = CheckResolved(facts, protectedFolders);
+        resolved != TGuardVerdict::Allowed)
+        return resolved;
+    return facts.HasProgram ? TGuardVerdict::Allowed : TGuardVerdict::NotOurs;
+}
+
+TGuardVerdict CheckDataFolder(std::wstring_view location, const TFolderFacts& facts,
+                              const std::vector<std::wstring>& protectedFolders) {
+    if (const TGuardVerdict text = CheckRemoval(location, protectedFolders, L"");
+        text != TGuardVerdict::Allowed)
+        return text;
+    return CheckResolved(facts, protectedFolders);
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {

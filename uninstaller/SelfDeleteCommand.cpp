@@ -8,8 +8,9 @@ std::optional<std::wstring> SelfDeleteParameters(std::wstring_view exePath, std:
     };
     if (exePath.empty() || unsafe(exePath) || unsafe(folder))
         return std::nullopt;
-    // ping, not timeout: it waits on every system the program runs on.
-    std::wstring command = L"/c \"ping -n 4 127.0.0.1 >nul & del /f /q \"" + std::wstring(exePath) + L"\"";
+    // ping, not timeout: it waits on every system the program runs on. /d: no AutoRun command
+    // of the user's runs in a cmd that may have administrator rights.
+    std::wstring command = L"/d /c \"ping -n 4 127.0.0.1 >nul & del /f /q \"" + std::wstring(exePath) + L"\"";
     if (!folder.empty())
         command += L" & rmdir \"" + std::wstring(folder) + L"\"";
     return command + L"\"";

@@ -155,7 +155,8 @@ bool TAppRegistration::Registered(bool global) {
 }
 
 UniqueIcon TCurrentAppRegistration::GetAppIcon() {
-    if (HICON main = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)))
+    // The programs name their main icon; it is not the first one in every program.
+    if (HICON main = ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON"))
         if (HICON copy = ::CopyIcon(main))
             return UniqueIcon(copy);
     return TAppRegistration::GetAppIcon();

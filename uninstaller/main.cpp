@@ -1,5 +1,5 @@
-// Sweepkit: removes Melodeck. Start-up runs before any window: configuration, hand-over to a
-// temporary copy, switches, elevation, and the silent mode.
+// Sweepkit: removes Melodeck. Start-up runs before any window: configuration, elevation,
+// hand-over to a temporary copy, switches, and the silent mode.
 #include "InstallerConfig.h"
 #include "Removal.h"
 
@@ -19,6 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     try {
         vex::IsAdmin = vex::IsAdministrator();
         vex::LoadConfiguration();
+        vex::ElevateFirst();
         vex::RelocateToTemp();
         vex::WaitForHandOver();
         vex::ProcessParameters();

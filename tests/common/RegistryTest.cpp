@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 
 using namespace vex;
 using testsupport::ScratchKey;
@@ -210,6 +211,39 @@ TEST_F(RegistryTest, Enumerations) {
     EXPECT_TRUE(Reg.DeleteValue(At(), L"x"));
     EXPECT_FALSE(Reg.GetValueExists(At(), L"x"));
     EXPECT_FALSE(Reg.DeleteValue(At(), L"x"));
+}
+
+TEST(RegistryListing, AFailurePartWayKeepsTheNamesListedBeforeIt) {
+    const wchar_t* names[] = {L"first", L"second", L"third"};
+    struct Case {
+        const char* Description;
+        LSTATUS AtIndex2;
+        std::size_t Listed;
+        bool Raises;
+    } cases[] = {
+        {"a name too long for the buffer", ERROR_MORE_DATA, 2, true},
+        {"access lost", ERROR_ACCESS_DENIED, 2, true},
+        {"fewer entries than counted", ERROR_NO_MORE_ITEMS, 2, false},
+        {"every entry read", ERROR_SUCCESS, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        std::vector<std::wstring> listed{L"kept"};
+        const auto read = [&](DWORD index, wchar_t* buffer, DWORD* length) -> LSTATUS {
+            if (index == 2 && c.AtIndex2 != ERROR_SUCCESS)
+                return c.AtIndex2;
+            *length = static_cast<DWORD>(std::wcslen(names[index]));
+            std::wcscpy(buffer, names[index]);
+            return ERROR_SUCCESS;
+        };
+        if (c.Raises)
+            EXPECT_THROW(reg::ListNames(3, 6, read, listed), EOSError);
+        else
+            EXPECT_NO_THROW(reg::ListNames(3, 6, read, listed));
+        std::vector<std::wstring> expected{L"kept", L"first", L"second", L"third"};
+        expected.resize(1 + c.Listed);
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST_F(RegistryTest, QuickRegShortcuts) {

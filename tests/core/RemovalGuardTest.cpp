@@ -29,6 +29,8 @@ TEST(RemovalGuard, OnlyAProgramFolderOfItsOwnMayGo) {
         {L"\\\\?\\C:\\Melodeck", L"", TGuardVerdict::NotLocalAbsolute},
         {L"C:Melodeck", L"", TGuardVerdict::NotLocalAbsolute},
         {L"C:\\Program Files\\..\\windows", L"", TGuardVerdict::NotLocalAbsolute},
+        {L"C:\\windows::$INDEX_ALLOCATION", L"", TGuardVerdict::NotLocalAbsolute},
+        {L"C:\\users\\root\\Desktop:x\\Melodeck", L"", TGuardVerdict::NotLocalAbsolute},
         {L"C:\\", L"C:\\Melodeck.exe", TGuardVerdict::DriveRoot},
         {L"D:\\\\", L"", TGuardVerdict::DriveRoot},
         {L"C:\\windows", L"C:\\windows\\Melodeck.exe", TGuardVerdict::Protected},
@@ -46,6 +48,63 @@ TEST(RemovalGuard, OnlyAProgramFolderOfItsOwnMayGo) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.Target)));
         EXPECT_EQ(CheckRemoval(c.Target, protectedFolders, c.Exe), c.Expected);
     }
+}
+
+TEST(RemovalGuard, TheInstallFolderIsJudgedWhereItReallyIs) {
+    const std::vector<std::wstring> protectedFolders = {L"C:\\windows", L"C:\\users\\root\\Documents",
+                                                        L"C:\\users\\root\\AppData\\Local\\Programs"};
+    const std::wstring install = L"C:\\users\\root\\AppData\\Local\\Programs\\Melodeck";
+    const auto facts = [&](bool exists, bool link, const std::wstring& final, bool program) {
+        TFolderFacts f;
+        f.Exists = exists;
+        f.LinkInPath = link;
+        f.FinalPath = final;
+        f.HasProgram = program;
+        return f;
+    };
+    struct Case {
+        const char* Description;
+        std::wstring Location;
+        TFolderFacts Facts;
+        TGuardVerdict Expected;
+    } cases[] = {
+        {"an installed copy", install, facts(true, false, install, true), TGuardVerdict::Allowed},
+        {"no location", L"", facts(false, false, L"", false), TGuardVerdict::NothingToRemove},
+        {"a folder that is gone", install, facts(false, false, L"", false), TGuardVerdict::NothingToRemove},
+        {"a relative location that is gone", L"Melodeck", facts(false, false, L"", false),
+         TGuardVerdict::NotLocalAbsolute},
+        {"a stream of a folder", L"C:\\users\\root\\Documents::$INDEX_ALLOCATION",
+         facts(true, false, L"C:\\users\\root\\Documents", true), TGuardVerdict::NotLocalAbsolute},
+        {"the per-user program folder itself", L"C:\\users\\root\\AppData\\Local\\Programs\\",
+         facts(true, false, L"C:\\users\\root\\AppData\\Local\\Programs", true), TGuardVerdict::Protected},
+        {"a link on the way", L"C:\\users\\root\\j\\Documents",
+         facts(true, true, L"C:\\users\\root\\Documents", true), TGuardVerdict::LinkInPath},
+        {"a link on the way to a harmless folder", L"C:\\j\\Melodeck",
+         facts(true, true, L"C:\\elsewhere\\Melodeck", true), TGuardVerdict::LinkInPath},
+        {"a protected folder under another name", L"C:\\Apps\\Melodeck",
+         facts(true, false, L"C:\\Users\\Root\\Documents", true), TGuardVerdict::Protected},
+        {"a parent of a protected folder under another name", L"C:\\Apps\\Melodeck",
+         facts(true, false, L"C:\\users\\root", true), TGuardVerdict::Protected},
+        {"a final path that cannot be told", install, facts(true, false, L"", true),
+         TGuardVerdict::NotLocalAbsolute},
+        {"a network final path", install, facts(true, false, L"\\\\?\\UNC\\server\\share", true),
+         TGuardVerdict::NotLocalAbsolute},
+        {"some other folder", L"C:\\Apps\\Other", facts(true, false, L"C:\\Apps\\Other", false),
+         TGuardVerdict::NotOurs},
+        {"the drive root", L"C:\\", facts(true, false, L"C:\\", true), TGuardVerdict::DriveRoot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        EXPECT_EQ(CheckInstallFolder(c.Location, c.Facts, protectedFolders), c.Expected);
+    }
+    // The data folder needs no program, but the same links and final paths.
+    const std::wstring data = L"C:\\users\\root\\AppData\\Roaming\\Vantrel Software\\Melodeck";
+    EXPECT_EQ(CheckDataFolder(data, facts(true, false, data, false), protectedFolders),
+              TGuardVerdict::Allowed);
+    EXPECT_EQ(CheckDataFolder(data, facts(true, true, data, false), protectedFolders),
+              TGuardVerdict::LinkInPath);
+    EXPECT_EQ(CheckDataFolder(data, facts(true, false, L"C:\\windows", false), protectedFolders),
+              TGuardVerdict::Protected);
 }
 
 TEST(RemovalGuard, JoinAddsOneDelimiter) {

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace vex;
 using testsupport::PathExists;
@@ -88,4 +93,46 @@ TEST(CurrentAppRegistration, DescribesTheRunningProcess) {
     // Without an explicit id (unsupported under Wine) the executable's name stands in.
     const std::wstring id = CurrentAppRegistration().AppUserModelID();
     EXPECT_FALSE(id.empty());
+}
+
+namespace {
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The icon as the registration saves it: a copy of the program's icon.
+std::string SavedIcon(const wchar_t* name, const std::wstring& path) {
+    const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), name);
+    const UniqueIcon copy(icon ? ::CopyIcon(icon) : nullptr);
+    return copy && SaveIconFile(copy.get(), path) ? FileBytes(path) : std::string();
+}
+
+} // namespace
+
+// This test program carries an icon that sorts before its main icon, as a program may.
+TEST(CurrentAppRegistration, WritesTheMainIconFoundByItsName) {
+    testsupport::ScratchFolder local;
+    fake::ScopedVariable redirect(L"LOCALAPPDATA", local.Path());
+    const std::string main = SavedIcon(L"MAINICON", local.Path() + L"\\main.ico");
+    ASSERT_FALSE(main.empty());
+    const std::string first = SavedIcon(L"AFIRSTICON", local.Path() + L"\\first.ico");
+    ASSERT_NE(main, first);
+
+    TCurrentAppRegistration registration;
+    const std::wstring path = registration.AppIconPath();
+    EXPECT_EQ(path, local.Path() + L"\\Microsoft\\Windows\\Notifications\\ActionCenter\\" +
+                        registration.AppUserModelID() + L".ico");
+    EXPECT_EQ(FileBytes(path), main);
+}
+
+TEST(SweepkitIcon, TheProgramCarriesTheMainIcon) {
+    const HMODULE sweepkit = ::LoadLibraryExW(fake::SweepkitPath().c_str(), nullptr,
+                                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(sweepkit, nullptr);
+    EXPECT_NE(::FindResourceW(sweepkit, L"MAINICON", RT_GROUP_ICON), nullptr);
+    // What the shell shows for the file: the first icon of the program.
+    EXPECT_EQ(::ExtractIconExW(fake::SweepkitPath().c_str(), -1, nullptr, nullptr, 0), 1u);
+    ::FreeLibrary(sweepkit);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using fake::FakeInstall;
 using testsupport::PathExists;
@@ -22,6 +23,13 @@ template <typename Pred> bool WaitFor(Pred pred, DWORD timeoutMs = 30000) {
         ::Sleep(50);
     }
     return true;
+}
+
+// Where a copy with rights (every process under Wine) makes its folder: the system's own
+// temporary folder.
+std::wstring CopyParent() {
+    wchar_t windows[MAX_PATH]{};
+    return std::wstring(windows, ::GetWindowsDirectoryW(windows, MAX_PATH)) + L"\\Temp";
 }
 
 std::string Lines(std::initializer_list<const char*> lines) {
@@ -64,6 +72,7 @@ TEST(SweepkitSilent, ALockedFileKeepsTheRecordAndASecondRunFinishes) {
     EXPECT_EQ(first.Output, Lines({"", "(!) Uninstall type: silent", "<!> Error: an error occured"}));
     EXPECT_TRUE(vex::TQuickReg::KeyExists(install.RecordKey()));
     EXPECT_TRUE(PathExists(locked));
+    EXPECT_TRUE(PathExists(install.InstallFolder() + L"\\Melodeck.exe")); // the mark for the second run
     ::CloseHandle(file);
 
     const auto second = install.RunFromConsole(L"-silent");
@@ -119,14 +128,18 @@ TEST(SweepkitStart, ACopyInTheInstalledFolderHandsOverToATemporaryCopyThatDelete
     FakeInstall install;
     const std::wstring inInstall = install.InstallFolder() + L"\\Sweepkit.exe";
     std::filesystem::copy_file(fake::SweepkitPath(), inInstall);
+    std::set<std::filesystem::path> earlier;
+    for (const auto& entry : std::filesystem::directory_iterator(CopyParent()))
+        earlier.insert(entry.path());
     const auto result = testsupport::RunAndCapture(L"\"" + inInstall + L"\" -silent \"with space\" /x");
     EXPECT_EQ(result.ExitCode, 0u);
 
     // The copy lives in a folder of its own under the temporary folder...
     std::wstring copyFolder;
     ASSERT_TRUE(WaitFor([&] {
-        for (const auto& entry : std::filesystem::directory_iterator(install.TempFolder()))
-            if (entry.path().filename().wstring().starts_with(L"Sweepkit-"))
+        for (const auto& entry : std::filesystem::directory_iterator(CopyParent()))
+            if (entry.path().filename().wstring().starts_with(L"Sweepkit-") &&
+                !earlier.contains(entry.path()))
                 copyFolder = entry.path().wstring();
         return !copyFolder.empty();
     }));
@@ -158,7 +171,9 @@ TEST(SweepkitStart, TheTemporaryCopyReceivesAutoDeleteAndTheOriginalArguments) {
     } endCopy{copy};
     ASSERT_TRUE(WaitFor([&] {
         for (const auto& p : vex::GetRunningProcesses())
-            if (p.Module == L"uninstaller_temp.exe" && p.FileName.find(install.TempFolder()) == 0) {
+            if (p.Module == L"uninstaller_temp.exe" && p.FileName.size() > CopyParent().size() &&
+                ::CompareStringOrdinal(p.FileName.c_str(), static_cast<int>(CopyParent().size()),
+                                       CopyParent().c_str(), -1, TRUE) == CSTR_EQUAL) {
                 copy = p;
                 return true;
             }
