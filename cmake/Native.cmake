@@ -25,7 +25,7 @@ add_executable(core_tests
   tests/core/WindowPlacementRulesTest.cpp
   tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp
-  tests/core/WebSocketFramesTest.cpp
+  tests/core/BrowserPipeRulesTest.cpp
   tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp tests/core/ImageDigestRangesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
