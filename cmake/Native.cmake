@@ -41,7 +41,7 @@ if(MD_FUZZ)
   target_include_directories(mdcore_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(mdcore_fuzz PRIVATE -fsanitize=fuzzer-no-link)
   set(MD_FUZZ_TARGETS version_parse registry_location command_line expand_environment icon_location
-    image_digest_ranges)
+    image_digest_ranges pipe_messages)
   foreach(target ${MD_FUZZ_TARGETS})
     add_executable(fuzz_${target} tests/fuzz/${target}.cpp)
     target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
