@@ -48,7 +48,7 @@ double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
     if (FAILED(browser.Start(launch, 30000)))
         return -1;
     rt::TCdpConnection cdp;
-    if (!cdp.Open(browser.Endpoint().Port, browser.Endpoint().BrowserPath, 10000))
+    if (!cdp.Open(browser.TakePipe()))
         return -1;
     std::string session;
     bool loaded = false;
@@ -79,8 +79,9 @@ double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     cdp.Send("Browser.close", nlohmann::json::object(), "", {});
-    cdp.Close();
+    cdp.CloseSending();
     browser.WaitForExit(5000);
+    cdp.Close();
     return Median(times);
 }
 

@@ -26,7 +26,7 @@ add_executable(core_tests
   tests/core/RemovalGuardTest.cpp
   tests/core/SelfDeleteCommandTest.cpp
   tests/core/StartupRulesTest.cpp
-  tests/core/WebSocketFramesTest.cpp
+  tests/core/BrowserPipeRulesTest.cpp
   tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp tests/core/ImageDigestRangesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
@@ -45,7 +45,7 @@ if(MD_FUZZ)
   target_include_directories(mdcore_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(mdcore_fuzz PRIVATE -fsanitize=fuzzer-no-link)
   set(MD_FUZZ_TARGETS version_parse registry_location command_line expand_environment icon_location
-    image_digest_ranges text_layout removal_guard)
+    image_digest_ranges text_layout removal_guard pipe_messages)
   foreach(target ${MD_FUZZ_TARGETS})
     add_executable(fuzz_${target} tests/fuzz/${target}.cpp)
     target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)

@@ -45,10 +45,10 @@ add_library(mdbrowser STATIC
 target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 
 # The browser runtime's parts: starting the browser and talking to it.
-add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/WebSocketClient.cpp runtime/CdpConnection.cpp
+add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp runtime/CdpConnection.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
   runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp)
-target_link_libraries(mdruntime PUBLIC mdcommon ws2_32 shell32 shlwapi version ole32 gdiplus)
+target_link_libraries(mdruntime PUBLIC mdcommon shell32 shlwapi version ole32 gdiplus)
 
 # Our "WebView2Loader.dll": the runtime behind the loader's entry points.
 add_library(WebView2Loader SHARED runtime/Loader.cpp)

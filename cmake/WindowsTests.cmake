@@ -27,7 +27,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
   tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
   tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp tests/core/WebSocketFramesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
+  tests/core/SelfDeleteCommandTest.cpp tests/core/BrowserPipeRulesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
   tests/core/ImageDigestRangesTest.cpp tests/core/StartupRulesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
@@ -90,11 +90,21 @@ set_target_properties(foreign_loader PROPERTIES OUTPUT_NAME WebView2Loader PREFI
 md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LIBS mdbrowser HELPERS foreign_loader)
 set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 
+md_add_helper(pipe_browser tests/runtime/pipe_browser.cpp)
 md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
   tests/runtime/DemoAppEndToEndTest.cpp
   tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdruntime mdbrowser mddemo
-  HELPERS WebView2Loader demo_files)
+  HELPERS WebView2Loader demo_files pipe_browser)
+
+# The browser seen from the host system while a program hosts it, and after a kill -9 of it.
+add_executable(runtime_host tests/runtime/runtime_host.cpp ${MD_MANIFEST_RC})
+target_link_options(runtime_host PRIVATE -municode)
+target_link_libraries(runtime_host PRIVATE mdbrowser)
+add_dependencies(runtime_host WebView2Loader)
+add_test(NAME runtime_host_tests
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/runtime/browser_ends_with_host.sh $<TARGET_FILE:runtime_host>)
+set_tests_properties(runtime_host_tests PROPERTIES TIMEOUT 300)
 
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp

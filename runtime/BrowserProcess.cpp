@@ -1,11 +1,11 @@
 #include "BrowserProcess.h"
-#include <winsock2.h>
 
-#include "common/Vex.ShellFolders.h"
+#include "BrowserPipeRules.h"
+
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
-#include "common/WinHandles.h"
+#include "common/Vex.ShellFolders.h"
 #include "common/WinProc.h"
 
 #include <shlobj.h>
@@ -22,22 +22,64 @@ bool FileExists(const std::wstring& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// DevToolsActivePort: the port on the first line, the browser target's path on the second.
-bool ReadEndpoint(const std::wstring& file, TDevToolsEndpoint& endpoint) {
-    std::ifstream in(file.c_str());
-    std::string port, path;
-    if (!std::getline(in, port) || !std::getline(in, path))
-        return false;
-    try {
-        const int value = std::stoi(port);
-        if (value <= 0 || value > 65535 || path.rfind("/devtools/browser/", 0) != 0)
-            return false;
-        endpoint.Port = static_cast<unsigned short>(value);
-        endpoint.BrowserPath = path;
-        return true;
-    } catch (...) {
-        return false;
+// A Windows program (a PE image) takes the pipes as inherited handles, even under Wine; any
+// other file is a Linux program that Wine starts by its Unix path.
+bool IsWindowsProgram(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    char magic[2] = {};
+    return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+std::wstring QuotedLine(const std::vector<std::wstring>& args) {
+    // Each argument quoted as it stands: a Unix path must not be taken for a "/" switch.
+    std::wstring line;
+    for (const auto& arg : args)
+        line += (line.empty() ? L"" : L" ") + vex::cmdline::QuoteArgument(arg);
+    return line;
+}
+
+std::string ReadSmallFile(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts a program with only the given handles inherited; the extra block (the C runtime's
+// descriptors) goes with it. The process's handle and id on success.
+HRESULT CreateWithHandles(const std::wstring& application, std::wstring line, std::vector<HANDLE> inherited,
+                          HANDLE standard, const std::string& descriptors, PROCESS_INFORMATION& info) {
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    if (!descriptors.empty()) {
+        startup.StartupInfo.cbReserved2 = static_cast<WORD>(descriptors.size());
+        startup.StartupInfo.lpReserved2 = reinterpret_cast<LPBYTE>(const_cast<char*>(descriptors.data()));
     }
+    if (standard) {
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError =
+            standard;
+    }
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<BYTE> attributes(size);
+    bool listed = false;
+    if (!inherited.empty() && size > 0) {
+        startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        listed = ::InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) &&
+                 ::UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                             inherited.data(), inherited.size() * sizeof(HANDLE), nullptr,
+                                             nullptr);
+        if (!listed)
+            return E_FAIL; // never hand the browser every inheritable handle of the host
+    }
+    const BOOL created = ::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, listed,
+                                          CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
+                                          nullptr, nullptr, &startup.StartupInfo, &info);
+    const DWORD error = ::GetLastError();
+    if (listed)
+        ::DeleteProcThreadAttributeList(startup.lpAttributeList);
+    return created ? S_OK : HRESULT_FROM_WIN32(error);
 }
 
 } // namespace
@@ -88,124 +130,139 @@ std::wstring FindBrowserExecutable(const std::wstring& executableFolder) {
 
 TBrowserProcess::~TBrowserProcess() {
     Terminate();
-    if (FProcess)
-        ::CloseHandle(FProcess);
 }
 
 HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
     if (launch.Executable.empty() || !FileExists(launch.Executable))
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     ::SHCreateDirectoryExW(nullptr, launch.UserDataFolder.c_str(), nullptr);
-    const std::wstring portFile = launch.UserDataFolder + L"\\DevToolsActivePort";
-    ::DeleteFileW(portFile.c_str()); // a stale one from an earlier run must not be read
-
-    vex::cmdline::Arguments args = {launch.Executable,
-                                    L"--headless=new",
-                                    L"--remote-debugging-port=0",
-                                    L"--remote-allow-origins=http://127.0.0.1",
-                                    L"--user-data-dir=" + HostPath(launch.UserDataFolder),
-                                    L"--no-first-run",
-                                    L"--no-default-browser-check",
-                                    L"--disable-background-networking",
-                                    L"--disable-component-update",
-                                    L"--disable-sync",
-                                    L"--disable-gpu"};
-    if (RunningUnderWine())
+    const bool windowsProgram = IsWindowsProgram(launch.Executable);
+    std::vector<std::wstring> args = {
+        L"--headless=new",
+        L"--remote-debugging-pipe",
+        L"--user-data-dir=" + (windowsProgram ? launch.UserDataFolder : HostPath(launch.UserDataFolder)),
+        L"--no-first-run",
+        L"--no-default-browser-check",
+        L"--disable-background-networking",
+        L"--disable-component-update",
+        L"--disable-sync",
+        L"--disable-gpu"};
+    if (RunningUnderWine() && !windowsProgram)
         args.push_back(L"--no-sandbox"); // the Linux sandbox needs what a Wine child lacks
     if (!launch.Language.empty())
         args.push_back(L"--lang=" + launch.Language);
-    if (launch.ExtensionsEnabled)
-        args.push_back(L"--enable-unsafe-extension-debugging");
     for (const auto& extra : launch.ExtraArguments)
         args.push_back(extra);
-    FCommandLine = vex::cmdline::QuoteArgument(args[0]) + L" " + vex::cmdline::JoinParameters(args);
+    return windowsProgram ? StartWithInheritedPipes(launch, args)
+                          : StartThroughLauncher(launch, args, timeoutMs);
+}
 
-    // On Windows the browser's own log goes to a file in its profile: it must neither fill the
-    // host's console nor hold the host's output pipes open after the host has ended. Only that
-    // one handle is inherited. Wine hands a Linux child its own descriptors whatever is asked
-    // (and loses the child's id with an extended start), so there it starts plainly.
+// Two anonymous pipes; the browser's ends become its C runtime's descriptors 3 and 4. Only
+// those and its log file are inherited, and the host's ends never are: the browser reads the
+// end of its input as soon as the host has gone.
+HRESULT TBrowserProcess::StartWithInheritedPipes(const TBrowserLaunch& launch,
+                                                 const std::vector<std::wstring>& args) {
+    HANDLE browserReads = nullptr, hostWrites = nullptr, hostReads = nullptr, browserWrites = nullptr;
+    if (!::CreatePipe(&browserReads, &hostWrites, nullptr, 0))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    vex::UniqueKernelHandle childIn(browserReads), ownOut(hostWrites);
+    if (!::CreatePipe(&hostReads, &browserWrites, nullptr, 0))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    vex::UniqueKernelHandle ownIn(hostReads), childOut(browserWrites);
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    vex::UniqueFileHandle nul(
-        RunningUnderWine() ? INVALID_HANDLE_VALUE
-                           : ::CreateFileW((launch.UserDataFolder + L"\\MdRuntimeBrowser.log").c_str(),
-                                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    SIZE_T size = 0;
-    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<BYTE> attributes(size);
-    HANDLE inherited[] = {nul.get()};
-    bool listed = false;
-    if (nul && size > 0) {
-        startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-        listed = ::InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) &&
-                 ::UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                             inherited, sizeof inherited, nullptr, nullptr);
-        if (listed) {
-            startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-            startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError =
-                nul.get();
-        }
-    }
+    vex::UniqueFileHandle log(
+        ::CreateFileW((launch.UserDataFolder + L"\\" + vex::text::FromUtf8(pipe::kLogFile)).c_str(),
+                      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    for (HANDLE h : {childIn.get(), childOut.get()})
+        if (!::SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
+            return HRESULT_FROM_WIN32(::GetLastError());
+    std::vector<HANDLE> inherited = {childIn.get(), childOut.get()};
+    if (log)
+        inherited.push_back(log.get());
+
+    std::vector<std::wstring> line = {launch.Executable};
+    line.insert(line.end(), args.begin(), args.end());
+    FCommandLine = QuotedLine(line);
+    const std::string descriptors = pipe::DescriptorBlock(reinterpret_cast<std::uintptr_t>(childIn.get()),
+                                                          reinterpret_cast<std::uintptr_t>(childOut.get()));
     PROCESS_INFORMATION info{};
-    std::wstring line = FCommandLine;
-    const BOOL created = ::CreateProcessW(launch.Executable.c_str(), line.data(), nullptr, nullptr, listed,
-                                          CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
-                                          nullptr, nullptr, &startup.StartupInfo, &info);
-    const DWORD error = ::GetLastError();
-    if (listed)
-        ::DeleteProcThreadAttributeList(startup.lpAttributeList);
-    if (!created)
-        return HRESULT_FROM_WIN32(error);
+    const HRESULT hr = CreateWithHandles(launch.Executable, FCommandLine, inherited,
+                                         log ? log.get() : nullptr, descriptors, info);
+    if (FAILED(hr))
+        return hr;
     ::CloseHandle(info.hThread);
-    FProcess = info.hProcess;
+    FProcess.reset(info.hProcess);
+    FProcessId = info.dwProcessId;
+    FPipe.ToBrowser.reset(ownOut.release());
+    FPipe.FromBrowser.reset(ownIn.release());
+    return S_OK;
+}
+
+// Under Wine: the launcher of BrowserPipeRules makes the FIFOs and becomes the browser. The
+// FIFOs are opened here only after its pid file says that it holds its own ends.
+HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
+                                              const std::vector<std::wstring>& args, DWORD timeoutMs) {
+    const std::wstring folder = launch.UserDataFolder + L"\\";
+    const auto inFolder = [&](const char* name) { return folder + vex::text::FromUtf8(name); };
+    ::DeleteFileW(inFolder(pipe::kPidFile).c_str()); // a stale one must not be believed
+    const std::wstring shell = L"Z:\\bin\\sh";
+    std::vector<std::wstring> line = {L"sh",
+                                      L"-c",
+                                      vex::text::FromUtf8(pipe::LauncherScript()),
+                                      L"sh",
+                                      HostPath(launch.UserDataFolder),
+                                      HostPath(launch.Executable)};
+    line.insert(line.end(), args.begin(), args.end());
+    FCommandLine = QuotedLine(line);
+    PROCESS_INFORMATION info{};
+    // Wine gives a Linux child none of our handles and no usable process handle.
+    if (const HRESULT hr = CreateWithHandles(shell, FCommandLine, {}, nullptr, {}, info); FAILED(hr))
+        return hr;
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
     FProcessId = info.dwProcessId;
 
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (::GetTickCount64() < end) {
-        if (ReadEndpoint(portFile, FEndpoint))
-            return S_OK;
-        ::Sleep(20);
+    while (!FHostProcessId) {
+        if (const auto pid = pipe::LauncherPid(ReadSmallFile(inFolder(pipe::kPidFile))))
+            FHostProcessId = *pid;
+        else if (::GetTickCount64() >= end)
+            return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+        else
+            ::Sleep(10);
     }
-    Terminate();
-    return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+    FPipe.ToBrowser.reset(::CreateFileW(inFolder(pipe::kToBrowserFifo).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FPipe.FromBrowser.reset(::CreateFileW(inFolder(pipe::kFromBrowserFifo).c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!FPipe.ToBrowser || !FPipe.FromBrowser ||
+        !::WriteFile(FPipe.ToBrowser.get(), pipe::kHandshake, 1, &written, nullptr) || written != 1) {
+        const DWORD error = ::GetLastError();
+        Terminate();
+        FPipe = {};
+        return HRESULT_FROM_WIN32(error ? error : ERROR_BROKEN_PIPE);
+    }
+    return S_OK;
 }
 
-namespace {
-
-bool PortAnswers(unsigned short port) {
-    SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool answered = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::closesocket(s);
-    return answered;
+bool TBrowserProcess::HostProcessRunning() const {
+    // The host's process table (a zombie has ended too).
+    std::ifstream stat(std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(FHostProcessId) + L"\\stat"));
+    std::string text;
+    std::getline(stat, text);
+    const auto state = text.rfind(") ");
+    return stat.good() && state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
 }
-
-} // namespace
 
 bool TBrowserProcess::WaitForExit(DWORD timeoutMs) {
-    if (!RunningUnderWine())
-        return !FProcess || ::WaitForSingleObject(FProcess, timeoutMs) == WAIT_OBJECT_0;
-    // Wine gives no usable handle for a Linux child: the host's process table tells (a zombie
-    // has ended too); without its pid, the endpoint going quiet.
+    if (FProcess)
+        return ::WaitForSingleObject(FProcess.get(), timeoutMs) == WAIT_OBJECT_0;
+    if (!FHostProcessId)
+        return true;
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    const auto running = [this] {
-        if (!FHostProcessId)
-            return FEndpoint.Port && PortAnswers(FEndpoint.Port);
-        std::ifstream stat(
-            std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(FHostProcessId) + L"\\stat"));
-        std::string text;
-        std::getline(stat, text);
-        const auto state = text.rfind(") ");
-        return stat.good() && state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
-    };
-    while (running()) {
+    while (HostProcessRunning()) {
         if (::GetTickCount64() >= end)
             return false;
         ::Sleep(20);
@@ -214,8 +271,19 @@ bool TBrowserProcess::WaitForExit(DWORD timeoutMs) {
 }
 
 void TBrowserProcess::Terminate() {
-    if (FProcess)
-        ::TerminateProcess(FProcess, 1);
+    if (FProcess) {
+        ::TerminateProcess(FProcess.get(), 1);
+        return;
+    }
+    if (!FHostProcessId || !HostProcessRunning())
+        return;
+    // A Linux browser is out of reach of Windows handles: the host's kill, by its pid.
+    std::wstring line = L"kill -KILL " + std::to_wstring(FHostProcessId);
+    PROCESS_INFORMATION info{};
+    if (SUCCEEDED(CreateWithHandles(L"Z:\\bin\\kill", line, {}, nullptr, {}, info))) {
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+    }
 }
 
 } // namespace rt

@@ -1,10 +1,13 @@
 #pragma once
-// Finding and starting a Chromium-family browser with a DevTools endpoint on the loopback
-// interface: Edge or Chrome on Windows, Debian's chromium when running under Wine.
+// Finding and starting a Chromium-family browser that speaks the DevTools protocol over a
+// pipe pair (nothing listens on a port): Edge or Chrome on Windows, Debian's chromium when
+// running under Wine. The browser ends when its pipe does, so it ends when its host does.
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "common/WinHandles.h"
 
 namespace rt {
 
@@ -24,9 +27,10 @@ struct TBrowserLaunch {
     bool ExtensionsEnabled = false;
 };
 
-struct TDevToolsEndpoint {
-    unsigned short Port = 0;
-    std::string BrowserPath; // "/devtools/browser/<id>"
+// The host's ends of the protocol's pipe pair.
+struct TBrowserPipe {
+    vex::UniqueFileHandle ToBrowser;   // commands, each ended by a NUL
+    vex::UniqueFileHandle FromBrowser; // replies and events, each ended by a NUL
 };
 
 class TBrowserProcess {
@@ -36,26 +40,32 @@ public:
     TBrowserProcess(const TBrowserProcess&) = delete;
     TBrowserProcess& operator=(const TBrowserProcess&) = delete;
 
-    // Starts the browser and waits (at most timeoutMs) for its DevTools endpoint.
-    // Returns S_OK, or an error code: the executable missing, refused, or no endpoint.
+    // Starts the browser with its pipe pair connected (at most timeoutMs under Wine, where a
+    // launcher makes the pipes). S_OK, or an error: the executable missing, refused, or no pipe.
     HRESULT Start(const TBrowserLaunch& launch, DWORD timeoutMs);
-    const TDevToolsEndpoint& Endpoint() const { return FEndpoint; }
+    // The host's ends, once (the connection owns them from then on).
+    TBrowserPipe TakePipe() { return std::move(FPipe); }
     // The command line used (for diagnostics and tests).
     const std::wstring& CommandLine() const { return FCommandLine; }
     // The id of the process that was started.
     UINT32 ProcessId() const { return FProcessId; }
+    // Under Wine, the Linux browser's own pid (the one that tells when it has really ended).
+    unsigned long HostProcessId() const { return FHostProcessId; }
+    // Ends the browser at once (by its handle, or under Wine by its pid).
     void Terminate();
     // True once the browser has ended (bounded wait).
     bool WaitForExit(DWORD timeoutMs);
-    // The browser's own process id on the host system, as the browser reports it: under Wine
-    // the Linux pid, which is the one that tells when the browser has really ended.
-    void SetHostProcessId(unsigned long pid) { FHostProcessId = pid; }
 
 private:
-    HANDLE FProcess = nullptr;
+    HRESULT StartWithInheritedPipes(const TBrowserLaunch& launch, const std::vector<std::wstring>& args);
+    HRESULT StartThroughLauncher(const TBrowserLaunch& launch, const std::vector<std::wstring>& args,
+                                 DWORD timeoutMs);
+    bool HostProcessRunning() const;
+
+    vex::UniqueKernelHandle FProcess;
     UINT32 FProcessId = 0;
-    TDevToolsEndpoint FEndpoint;
     unsigned long FHostProcessId = 0;
+    TBrowserPipe FPipe;
     std::wstring FCommandLine;
 };
 

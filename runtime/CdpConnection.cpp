@@ -1,4 +1,5 @@
 #include "CdpConnection.h"
+#include "DevToolsPipe.h"
 #include "ThisModule.h"
 
 namespace rt {
@@ -6,8 +7,33 @@ namespace {
 
 constexpr UINT kMessageArrived = WM_APP + 0x401;
 constexpr UINT kConnectionEnded = WM_APP + 0x402;
+// How long Close waits for the browser to let go of its end before it leaves the reader be.
+constexpr DWORD kReaderEndMs = 10000;
 
 } // namespace
+
+// What the reading thread shares with the connection: it may outlive a connection whose
+// browser hangs, and then posts nothing more.
+struct TCdpConnection::TReader {
+    explicit TReader(TBrowserPipe pipe)
+        : Pipe(std::move(pipe)), Ended(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    TDevToolsPipe Pipe;
+    vex::UniqueKernelHandle Ended;
+    std::atomic<bool> Abandoned{false};
+
+    void Run(HWND window) {
+        while (auto text = Pipe.Receive()) {
+            if (Abandoned)
+                break;
+            auto owned = std::make_unique<std::string>(std::move(*text));
+            if (::PostMessageW(window, kMessageArrived, 0, reinterpret_cast<LPARAM>(owned.get())))
+                owned.release();
+        }
+        if (!Abandoned)
+            ::PostMessageW(window, kConnectionEnded, 0, 0);
+        ::SetEvent(Ended.get());
+    }
+};
 
 TCdpConnection::TCdpConnection() {
     static const bool registered = [] {
@@ -33,21 +59,15 @@ TCdpConnection::~TCdpConnection() {
     ::DestroyWindow(FWindow);
 }
 
-bool TCdpConnection::Open(unsigned short port, const std::string& path, DWORD timeoutMs) {
-    if (!FSocket.Connect(port, path, timeoutMs))
+bool TCdpConnection::Open(TBrowserPipe pipe) {
+    if (FChannel || !pipe.ToBrowser || !pipe.FromBrowser)
+        return false;
+    FChannel = std::make_shared<TReader>(std::move(pipe));
+    if (!FChannel->Ended)
         return false;
     FOpen = true;
-    FReader = std::thread([this] { ReadLoop(); });
+    FReader = std::thread([channel = FChannel, window = FWindow] { channel->Run(window); });
     return true;
-}
-
-void TCdpConnection::ReadLoop() {
-    while (auto text = FSocket.Receive()) {
-        auto owned = std::make_unique<std::string>(std::move(*text));
-        if (::PostMessageW(FWindow, kMessageArrived, 0, reinterpret_cast<LPARAM>(owned.get())))
-            owned.release();
-    }
-    ::PostMessageW(FWindow, kConnectionEnded, 0, 0);
 }
 
 LRESULT CALLBACK TCdpConnection::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -108,7 +128,7 @@ void TCdpConnection::Send(const std::string& method, nlohmann::json params, cons
     nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
     if (!sessionId.empty())
         message["sessionId"] = sessionId;
-    if (!FOpen || !FSocket.SendText(message.dump())) {
+    if (!FOpen || !FChannel->Pipe.Send(message.dump())) {
         static const nlohmann::json lost = {{"code", -1}, {"message", "The browser connection is closed."}};
         if (reply)
             reply(nlohmann::json::object(), &lost);
@@ -126,11 +146,24 @@ void TCdpConnection::FailPending() {
             reply(nlohmann::json::object(), &lost);
 }
 
+void TCdpConnection::CloseSending() {
+    if (FChannel)
+        FChannel->Pipe.CloseSending();
+}
+
 void TCdpConnection::Close() {
     FClosing = true;
-    FSocket.Close();
-    if (FReader.joinable())
-        FReader.join();
+    CloseSending();
+    if (FReader.joinable()) {
+        // A browser that ends closes its end and the reader returns; one that hangs must not
+        // hang its host: its reader is left to end on its own, posting nothing.
+        if (::WaitForSingleObject(FChannel->Ended.get(), kReaderEndMs) == WAIT_OBJECT_0) {
+            FReader.join();
+        } else {
+            FChannel->Abandoned = true;
+            FReader.detach();
+        }
+    }
     FOpen = false;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A DevTools-protocol connection: commands with replies, and events, all delivered on the
-// thread that opened it, through its message loop. The socket is read on a worker thread.
+// A DevTools-protocol connection over the browser's pipes: commands with replies, and events,
+// all delivered on the thread that opened it, through its message loop. The pipe is read on a
+// worker thread.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "WebSocketClient.h"
+#include "BrowserProcess.h"
 
 namespace rt {
 
@@ -26,10 +28,14 @@ public:
     TCdpConnection(const TCdpConnection&) = delete;
     TCdpConnection& operator=(const TCdpConnection&) = delete;
 
-    bool Open(unsigned short port, const std::string& path, DWORD timeoutMs);
+    // Takes over the host's ends of the browser's pipes.
+    bool Open(TBrowserPipe pipe);
     // The reply comes later on this thread; with the connection gone, it comes with an error.
     void Send(const std::string& method, nlohmann::json params, const std::string& sessionId, TReply reply);
     bool IsOpen() const { return FOpen; }
+    // The browser reads the end of its input and closes; replies still arrive until then.
+    void CloseSending();
+    // Also stops reading: waits (bounded) for the browser to let go of its end.
     void Close();
 
     TEvent OnEvent;
@@ -40,10 +46,10 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void Dispatch(const std::string& text);
     void FailPending();
-    void ReadLoop();
+    struct TReader;
 
     HWND FWindow = nullptr;
-    TWebSocketClient FSocket;
+    std::shared_ptr<TReader> FChannel;
     std::thread FReader;
     std::map<long long, TReply> FPending;
     long long FNextId = 1;

@@ -46,13 +46,13 @@ void TBrowserSession::Shutdown() {
         return;
     FEnded = true;
     // A browser asked to close writes its profile and lets go of it; the next browser on the
-    // same profile would otherwise find it still locked.
-    const bool asked = Cdp.IsOpen();
-    if (asked)
+    // same profile would otherwise find it still locked. The end of its input tells it too.
+    if (Cdp.IsOpen())
         Cdp.Send("Browser.close", nlohmann::json::object(), "", {});
-    Cdp.Close();
-    if (!asked || !Process.WaitForExit(10000))
+    Cdp.CloseSending();
+    if (!Process.WaitForExit(10000))
         Process.Terminate();
+    Cdp.Close();
 }
 
 HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
@@ -123,7 +123,7 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             launch.ExtensionsEnabled = enabled != FALSE;
     }
 
-    // Starting the browser waits for its endpoint: on a worker thread, never in the host's loop.
+    // Starting the browser waits for its pipes (under Wine): on a worker thread, never in the host's loop.
     TComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep(handler);
     auto session = std::make_shared<TBrowserSession>();
     std::thread([session, launch, keep] {
@@ -131,8 +131,7 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
         PostToCreator([session, keep, started, launch] {
             if (FAILED(started))
                 return void(keep->Invoke(started, nullptr));
-            if (!session->Cdp.Open(session->Process.Endpoint().Port, session->Process.Endpoint().BrowserPath,
-                                   10000))
+            if (!session->Cdp.Open(session->Process.TakePipe()))
                 return void(keep->Invoke(HRESULT_FROM_WIN32(ERROR_CONNECTION_REFUSED), nullptr));
             session->ProcessId = session->Process.ProcessId();
             session->UserDataFolder = launch.UserDataFolder;
@@ -156,16 +155,6 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             };
             // New page targets tell of windows that pages open.
             session->Cdp.Send("Target.setDiscoverTargets", {{"discover", true}}, "", {});
-            session->Cdp.Send("SystemInfo.getProcessInfo", nlohmann::json::object(), "",
-                              [weak](const nlohmann::json& info, const nlohmann::json* error) {
-                                  auto s = weak.lock();
-                                  if (!s || error)
-                                      return;
-                                  for (const auto& process :
-                                       info.value("processInfo", nlohmann::json::array()))
-                                      if (process.value("type", std::string()) == "browser")
-                                          s->Process.SetHostProcessId(process.value("id", 0ul));
-                              });
             RestoreExtensions(session, [session, keep] {
                 session->Cdp.Send(
                     "Browser.getVersion", nlohmann::json::object(), "",

@@ -3,7 +3,7 @@
 #include "Dispatcher.h"
 #include "NetErrorStatus.h"
 #include "RuntimeProfile.h"
-#include "WebSocketFrames.h"
+#include "Base64.h"
 
 #include "common/Utf.h"
 
@@ -165,7 +165,7 @@ HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
 
 HRESULT TRuntimeWebView::NavigateToString(LPCWSTR html) {
     const std::string bytes = ToUtf8(html ? html : L"");
-    return Navigate(FromUtf8("data:text/html;charset=utf-8;base64," + ws::Base64Encode(bytes)).c_str());
+    return Navigate(FromUtf8("data:text/html;charset=utf-8;base64," + Base64Encode(bytes)).c_str());
 }
 
 void TRuntimeWebView::CompleteNavigation(bool success, int status) {
@@ -268,7 +268,7 @@ HRESULT TRuntimeWebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMA
          [out, keep](const nlohmann::json& result, const nlohmann::json* error) {
              HRESULT hr = E_FAIL;
              if (!error) {
-                 if (const auto bytes = ws::Base64Decode(result.value("data", std::string()))) {
+                 if (const auto bytes = Base64Decode(result.value("data", std::string()))) {
                      ULONG written = 0;
                      hr = out->Write(bytes->data(), static_cast<ULONG>(bytes->size()), &written);
                      if (SUCCEEDED(hr) && written != bytes->size())
@@ -337,13 +337,9 @@ HRESULT TRuntimeWebView::CallDevToolsProtocolMethod(
 }
 
 HRESULT TRuntimeWebView::OpenDevToolsWindow() {
-    // The browser's own DevTools front end for this page, in the default browser.
-    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(FSession->Process.Endpoint().Port) +
-                             L"/devtools/inspector.html?ws=127.0.0.1:" +
-                             std::to_wstring(FSession->Process.Endpoint().Port) + L"/devtools/page/" +
-                             FromUtf8(FTargetId);
-    ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return S_OK;
+    // The developer tools' front end would need the browser to listen on a port that every
+    // process and account of the machine could reach; the browser speaks only over its pipes.
+    return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
 }
 
 void TRuntimeWebView::ApplyMetrics(int width, int height, double zoom) {
@@ -393,7 +389,7 @@ HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSe
          [file, keep](const nlohmann::json& result, const nlohmann::json* error) {
              bool written = false;
              if (!error)
-                 if (const auto bytes = ws::Base64Decode(result.value("data", std::string()))) {
+                 if (const auto bytes = Base64Decode(result.value("data", std::string()))) {
                      HANDLE out = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
                      if (out != INVALID_HANDLE_VALUE) {

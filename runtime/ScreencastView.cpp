@@ -1,6 +1,6 @@
 #include "ScreencastView.h"
 
-#include "WebSocketFrames.h"
+#include "Base64.h"
 
 #include <objidl.h>
 #include <shlwapi.h>
@@ -104,7 +104,7 @@ TScreencastView::~TScreencastView() {
 }
 
 bool TScreencastView::ShowFrame(const std::string& encoded) {
-    const auto bytes = ws::Base64Decode(encoded);
+    const auto bytes = Base64Decode(encoded);
     if (!bytes)
         return false;
     SIZE size{};

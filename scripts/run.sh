@@ -35,12 +35,10 @@ installer="https%3A%2F%2F127.0.0.1%3A$update_port%2Ffiles%2Finstaller-signed.exe
 offered="${MELODECK_DEMO_UPDATE_VERSION:-1.2.1}"
 export MELODECK_UPDATE_ENDPOINT="https://127.0.0.1:$update_port/answer?version=$offered&updateurl=$installer"
 
-profile_pattern="Vantrel Software/Melodeck/Browser"
 stop_demo() {
   kill "$server" "$update_service" 2>/dev/null || true
   [ -n "${melodeck:-}" ] && kill "$melodeck" 2>/dev/null || true
-  # The browser is a Linux process that Wine's shutdown does not reach.
-  pkill -f "$profile_pattern" 2>/dev/null || true
+  # Melodeck's browser ends by itself when Melodeck ends (its pipe closes), here with Wine.
   md_session_stop
 }
 trap stop_demo EXIT

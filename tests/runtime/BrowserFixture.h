@@ -2,6 +2,8 @@
 // The browser control in a form on a scratch profile, with the real runtime and browser:
 // creation, navigation and scripts, each waited for by pumping messages.
 #include "browser/Edge2.h"
+#include "runtime/BrowserPipeRules.h"
+#include "runtime/BrowserProcess.h"
 #include "../common/TestSupport.h"
 #include "../ui/UiTestSupport.h"
 
@@ -9,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace runtimetest {
@@ -60,6 +65,61 @@ protected:
     }
     bool ScriptBecomes(const std::wstring& code, const std::wstring& json) {
         return uitest::PumpUntil([&] { return Script(code) == json; }, 10000);
+    }
+
+    // The browser's own process: under Wine its Linux pid (which the launcher wrote into the
+    // profile and kept as the browser's), elsewhere the control's process id.
+    unsigned long BrowserHostPid() {
+        if (!rt::RunningUnderWine())
+            return Browser->BrowserProcessID();
+        std::ifstream in(std::filesystem::path(Profile.File(L"MdRuntimeBrowser.pid")), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return rt::pipe::LauncherPid(text.str()).value_or(0);
+    }
+    static bool HostProcessRunning(unsigned long pid) {
+        if (!rt::RunningUnderWine()) {
+            HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+            const bool running = process && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+            if (process)
+                ::CloseHandle(process);
+            return running;
+        }
+        std::ifstream stat(std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat"));
+        std::string text;
+        std::getline(stat, text);
+        const auto state = text.rfind(") ");
+        return stat.good() && state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
+    }
+    // Bounded poll until the process has ended.
+    static bool HostProcessEnds(unsigned long pid, DWORD timeoutMs) {
+        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+        while (HostProcessRunning(pid)) {
+            if (::GetTickCount64() >= end)
+                return false;
+            ::Sleep(50);
+        }
+        return true;
+    }
+    // Kills a process by its id: under Wine with the host's kill, elsewhere by its handle.
+    static bool KillHostProcess(unsigned long pid) {
+        if (!rt::RunningUnderWine()) {
+            HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+            const bool killed = process && ::TerminateProcess(process, 1);
+            if (process)
+                ::CloseHandle(process);
+            return killed;
+        }
+        std::wstring line = L"kill -KILL " + std::to_wstring(pid);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!::CreateProcessW(L"Z:\\bin\\kill", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &si, &pi))
+            return false;
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        return true;
     }
 
     testsupport::ScratchFolder Profile;

@@ -119,18 +119,9 @@ TEST_F(DemoApp, ExtensionsAreAddedListedKeptAcrossStartsAndRemoved) {
 TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
     bool failed = false;
     Browser->OnProcessFailed = [&](TCustomEdgeBrowser*, COREWEBVIEW2_PROCESS_FAILED_KIND) { failed = true; };
-    const UINT32 pid = Browser->BrowserProcessID();
+    const unsigned long pid = BrowserHostPid();
     ASSERT_NE(pid, 0u);
-    if (rt::RunningUnderWine()) {
-        // A Linux browser under Wine is out of reach of process handles: the system's kill.
-        ASSERT_TRUE(
-            testsupport::KillHostProcesses(L"user-data-dir=" + rt::HostPath(Profile.Path()), L"KILL"));
-    } else {
-        HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid);
-        ASSERT_NE(process, nullptr);
-        ::TerminateProcess(process, 1);
-        ::CloseHandle(process);
-    }
+    ASSERT_TRUE(KillHostProcess(pid));
     EXPECT_TRUE(PumpUntil([&] { return failed; }, 20000));
 }
 

@@ -1,6 +1,5 @@
 // The browser control with our runtime and a real browser.
 #include "BrowserFixture.h"
-#include "runtime/WebSocketClient.h"
 #include "LocalHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -69,24 +68,11 @@ TEST_F(RuntimeEndToEnd, NetworkFailuresCarryTheirStatus) {
 
 TEST_F(RuntimeEndToEnd, ClosingTheControlEndsTheBrowser) {
     ASSERT_EQ(Create(), S_OK);
-    // The endpoint the browser wrote into its profile.
-    std::string port;
-    {
-        const std::string text = testsupport::ReadFileBytes(Profile.File(L"DevToolsActivePort"));
-        port = text.substr(0, text.find('\n'));
-    }
-    ASSERT_FALSE(port.empty());
+    const unsigned long pid = BrowserHostPid();
+    ASSERT_NE(pid, 0u);
+    ASSERT_TRUE(HostProcessRunning(pid));
     Form.reset(); // frees the control, its web view, the environment and the browser
-    // The browser stops answering on its endpoint (bounded poll).
-    const ULONGLONG end = ::GetTickCount64() + 20000;
-    bool gone = false;
-    while (!gone && ::GetTickCount64() < end) {
-        gone = !rt::TWebSocketClient().Connect(static_cast<unsigned short>(std::stoi(port)), "/json/version",
-                                               1000);
-        if (!gone)
-            ::Sleep(100);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(HostProcessEnds(pid, 20000));
 }
 
 TEST_F(RuntimeEndToEnd, ABrowserThatCannotBeFoundFailsTheCreation) {
