@@ -11,8 +11,6 @@
 #include <oleauto.h>
 #include <shobjidl.h>
 
-#include <algorithm>
-
 namespace melodeck {
 namespace {
 
@@ -284,7 +282,7 @@ void TMainForm::DelayedUpdateCheckTimer() {
 
 void TMainForm::ApplyZoom(double zoom) {
     if (Browser)
-        Browser->SetZoomFactor(std::clamp(zoom, 0.5, 4.0));
+        Browser->SetZoomFactor(LimitZoom(zoom));
 }
 
 void TMainForm::ShutDownBrowser() {

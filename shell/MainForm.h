@@ -26,7 +26,7 @@ public:
     void ResetExtensions();
     void DoUpdateCheck(bool notifyStatus);
     void OpenSettings();
-    // The page zoom, limited to 0.5 to 4 whatever the settings file says.
+    // The page zoom, limited to 0.5 to 4 (a value that is no number: 1) whatever the settings say.
     void ApplyZoom(double zoom);
     // Stops the timers and frees the browser (its process ended first), for a reset of all data.
     void ShutDownBrowser();
@@ -124,10 +124,14 @@ private:
     // Icons made from the program's resources, owned here.
     std::vector<HICON> FIcons;
     HICON FPlayIcon = nullptr, FPauseIcon = nullptr;
+    // The last single click on the tray icon brought the window back from the tray.
+    bool FClickRestored = false;
 };
 
 // The names installed from the extensions folder, one per line (ANSI, CR LF after each).
 std::vector<std::wstring> LoadKnownExtensions(const std::wstring& file);
+// Raises vex::ESettingsError "Unable to write to <file>" and leaves the old list as it was when
+// the write fails.
 void SaveKnownExtensions(const std::wstring& file, const std::vector<std::wstring>& names);
 
 } // namespace melodeck
