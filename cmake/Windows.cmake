@@ -34,7 +34,7 @@ add_library(mdui STATIC
 )
 target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
 
-add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FormPosition.cpp)
+add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FileReplace.cpp settings/FormPosition.cpp)
 target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 
 # The browser control over our runtime interface declarations.
