@@ -92,12 +92,16 @@ md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/
   LIBS mdruntime mdbrowser mddemo
   HELPERS WebView2Loader demo_files)
 
+# A second program for the media-key tests: it holds a key or has the focus.
+md_add_helper(media_key_helper tests/shell/media_key_helper.cpp)
+target_link_options(media_key_helper PRIVATE -mwindows)
+
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  tests/shell/UpdateCheckTest.cpp shell/Melodeck.rc
+  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
   tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
-  HELPERS WebView2Loader demo_files test_child)
+  HELPERS WebView2Loader demo_files test_child media_key_helper)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and

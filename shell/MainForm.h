@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainBrowser.h"
+#include "MediaKeys.h"
 #include "ShellEnvironment.h"
 
 #include "settings/Vex.IniSettings.h"
@@ -65,6 +66,11 @@ public:
     ui::TTimer* PeriodicUpdaterTask = nullptr;
     ui::TTaskbar* Taskbar1 = nullptr;
     ui::TActionList* ActionList1 = nullptr;
+    ui::TAction* ActionPrev = nullptr;
+    ui::TAction* ActionPlayPause = nullptr;
+    ui::TAction* ActionNext = nullptr;
+    // The keyboard's media keys, which run the taskbar buttons' actions.
+    const TMediaKeys& MediaKeys() const { return *FMediaKeys; }
 
     // Page state (see the creation sequence and the navigation handlers).
     std::wstring StartURL;
@@ -99,8 +105,10 @@ private:
     void MediaPlayPause();
     void MediaNext();
     void PeriodicUpdaterTaskTimer();
-    bool IsPlaying();
+    bool IsPlaying(int timeoutMs = 100);
     void UpdatePlayState();
+    void SyncMediaKeys();
+    void MediaKeyPressed(TMediaKey key);
 
     // The daily update check.
     void DelayedUpdateCheckTimer();
@@ -121,6 +129,7 @@ private:
     TShellOptions FOptions;
     std::unique_ptr<vex::TSettingsManager> FSettings;
     std::unique_ptr<vex::TSectionSettingsManager> FStatusSettings;
+    std::unique_ptr<TMediaKeys> FMediaKeys;
     // Icons made from the program's resources, owned here.
     std::vector<HICON> FIcons;
     HICON FPlayIcon = nullptr, FPauseIcon = nullptr;

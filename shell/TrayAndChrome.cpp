@@ -108,7 +108,13 @@ void TMainForm::AddSystemMenuItems() {
 }
 
 bool TMainForm::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (FMediaKeys && FMediaKeys->HandleMessage(message, wParam, lParam, result))
+        return true;
     switch (message) {
+    case WM_DESTROY:
+        if (FMediaKeys)
+            FMediaKeys->Release();
+        return false;
     case vex::WM_SHOWINSTANCE:
         RestoreFromTray();
         result = 0;
