@@ -49,8 +49,8 @@ void TMainForm::BuildTray() {
         TrayIcon->SetIcon(icon);
     }
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };
-    // A single click brings a hidden window back too, as users expect of a tray icon. The
-    // double click whose first click that was must then leave the window as it came back.
+    // A single click brings a hidden window back too, as users expect of a tray icon. When that
+    // click began a double click, the double click leaves the window as it came back.
     TrayIcon->OnClick = [this] {
         FClickRestored = InTray;
         if (InTray)
