@@ -34,7 +34,7 @@ add_library(mdui STATIC
 )
 target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
 
-add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FormPosition.cpp)
+add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FileReplace.cpp settings/FormPosition.cpp)
 target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 
 # The browser control over our runtime interface declarations.
@@ -81,7 +81,7 @@ set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web
 add_library(mdshell STATIC
   shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
   shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
-  shell/ShortcutLink.cpp shell/UpdateCheck.cpp)
+  shell/ShortcutLink.cpp shell/UpdateCheck.cpp shell/MediaKeys.cpp)
 set(MELODECK_UPDATE_ENDPOINT "https://api.vantrelsoft.example/" CACHE STRING "The version service's address")
 set(MELODECK_PUBLISHER "Vantrel Software" CACHE STRING "The signer an installer must carry")
 target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}"

@@ -106,12 +106,16 @@ add_test(NAME runtime_host_tests
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/runtime/browser_ends_with_host.sh $<TARGET_FILE:runtime_host>)
 set_tests_properties(runtime_host_tests PROPERTIES TIMEOUT 300)
 
+# A second program for the media-key tests: it holds a key or has the focus.
+md_add_helper(media_key_helper tests/shell/media_key_helper.cpp)
+target_link_options(media_key_helper PRIVATE -mwindows)
+
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  tests/shell/UpdateCheckTest.cpp shell/Melodeck.rc
+  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
   tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
-  HELPERS WebView2Loader demo_files test_child)
+  HELPERS WebView2Loader demo_files test_child media_key_helper)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and

@@ -3,6 +3,7 @@
 #include "common/TextCase.h"
 #include "common/Utf.h"
 #include "common/WinHandles.h"
+#include "FileReplace.h"
 #include "IniValueFormat.h"
 
 #include <windows.h>
@@ -38,11 +39,6 @@ template <typename Fill> std::vector<std::wstring> ReadList(Fill&& fill) {
     }
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
-}
-
 } // namespace
 
 std::wstring TIniFile::ReadString(std::wstring_view section, std::wstring_view key,
@@ -62,43 +58,25 @@ std::int32_t TIniFile::ReadInteger(std::wstring_view section, std::wstring_view 
 void TIniFile::Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
     // The change is made on a copy beside the file, which then replaces it in one step: a
     // write that fails half-way leaves the old file as it was.
-    const std::string failure = "Unable to write to " + text::ToUtf8(FFileName);
-    // Replacing the file would step over its read-only mark; the system refuses such a write.
-    const DWORD existing = ::GetFileAttributesW(FFileName.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES &&
-        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        throw ESettingsError(failure);
-    wchar_t temp[MAX_PATH + 1]{};
-    if (!::GetTempFileNameW(FolderOf(FFileName).c_str(), L"ini", 0, temp))
-        throw ESettingsError(failure);
-    bool replaced = false;
-    struct Cleanup {
-        const wchar_t* Path;
-        bool& Done;
-        ~Cleanup() {
-            if (!Done)
-                ::DeleteFileW(Path);
+    const bool written = ChangeFileThroughCopy(FFileName, [&](const std::wstring& copy) {
+        if (::GetFileAttributesW(FFileName.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            if (!::CopyFileW(FFileName.c_str(), copy.c_str(), FALSE))
+                return false;
+        } else {
+            // New files are UTF-16LE with a byte-order mark, so the profile functions keep Unicode.
+            UniqueFileHandle file(::CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+            const unsigned char bom[] = {0xFF, 0xFE};
+            DWORD written = 0;
+            if (!file || !::WriteFile(file.get(), bom, sizeof bom, &written, nullptr) ||
+                written != sizeof bom)
+                return false;
         }
-    } cleanup{temp, replaced};
-
-    if (existing != INVALID_FILE_ATTRIBUTES) {
-        if (!::CopyFileW(FFileName.c_str(), temp, FALSE))
-            throw ESettingsError(failure);
-    } else {
-        // New files are UTF-16LE with a byte-order mark, so the profile functions keep Unicode.
-        UniqueFileHandle file(
-            ::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const unsigned char bom[] = {0xFF, 0xFE};
-        DWORD written = 0;
-        if (!file || !::WriteFile(file.get(), bom, sizeof bom, &written, nullptr) || written != sizeof bom)
-            throw ESettingsError(failure);
-    }
-    ::SetFileAttributesW(temp, FILE_ATTRIBUTE_NORMAL);
-    if (!::WritePrivateProfileStringW(section, key, value, temp))
-        throw ESettingsError(failure);
-    if (!::MoveFileExW(temp, FFileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw ESettingsError(failure);
-    replaced = true;
+        ::SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return ::WritePrivateProfileStringW(section, key, value, copy.c_str()) != FALSE;
+    });
+    if (!written)
+        throw ESettingsError("Unable to write to " + text::ToUtf8(FFileName));
 }
 
 void TIniFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {

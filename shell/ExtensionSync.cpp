@@ -4,6 +4,7 @@
 #include "ShellRules.h"
 
 #include "common/Utf.h"
+#include "settings/FileReplace.h"
 #include "ui/Application.h"
 
 #include <filesystem>
@@ -77,8 +78,9 @@ void SaveKnownExtensions(const std::wstring& file, const std::vector<std::wstrin
         ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length,
                               nullptr, nullptr);
     }
-    std::ofstream out(std::filesystem::path(file), std::ios::binary | std::ios::trunc);
-    out << bytes;
+    // Like the INI files: a write that fails leaves the old list whole.
+    if (!vex::WriteFileThroughCopy(file, bytes))
+        throw vex::ESettingsError("Unable to write to " + vex::text::ToUtf8(file));
 }
 
 void TMainForm::ResetExtensions() {

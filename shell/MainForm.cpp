@@ -11,8 +11,6 @@
 #include <oleauto.h>
 #include <shobjidl.h>
 
-#include <algorithm>
-
 namespace melodeck {
 namespace {
 
@@ -29,6 +27,9 @@ TMainForm::TMainForm(TShellOptions options) : ui::TForm(nullptr), FOptions(std::
 }
 
 TMainForm::~TMainForm() {
+    // The keys go back while the window still exists.
+    if (FMediaKeys)
+        FMediaKeys->Release();
     // The browser goes first: its completions must not find the window half gone.
     delete Browser;
     Browser = nullptr;
@@ -244,6 +245,7 @@ void TMainForm::BrowserCreateWebViewCompleted() {
     SyncExtensionVersion();
     ApplyZoom(FSettings->ReadValue(L"zoom", L"accessibility", 1.0));
     SyncExtensions();
+    SyncMediaKeys();
 }
 
 void TMainForm::BrowserNavigationCompleted(int status) {
@@ -284,13 +286,14 @@ void TMainForm::DelayedUpdateCheckTimer() {
 
 void TMainForm::ApplyZoom(double zoom) {
     if (Browser)
-        Browser->SetZoomFactor(std::clamp(zoom, 0.5, 4.0));
+        Browser->SetZoomFactor(LimitZoom(zoom));
 }
 
 void TMainForm::ShutDownBrowser() {
     for (ui::TTimer* timer : {DelayedUpdateCheck, DebugStat, StartURLLoader, PeriodicUpdaterTask})
         if (timer)
             timer->SetEnabled(false);
+    FMediaKeys->Release(); // nothing may run against the browser that goes now
     if (!Browser)
         return;
     Browser->CloseBrowserProcess();

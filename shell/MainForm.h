@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainBrowser.h"
+#include "MediaKeys.h"
 #include "ShellEnvironment.h"
 
 #include "settings/Vex.IniSettings.h"
@@ -26,7 +27,7 @@ public:
     void ResetExtensions();
     void DoUpdateCheck(bool notifyStatus);
     void OpenSettings();
-    // The page zoom, limited to 0.5 to 4 whatever the settings file says.
+    // The page zoom, limited to 0.5 to 4 (a value that is no number: 1) whatever the settings say.
     void ApplyZoom(double zoom);
     // Stops the timers and frees the browser (its process ended first), for a reset of all data.
     void ShutDownBrowser();
@@ -65,6 +66,11 @@ public:
     ui::TTimer* PeriodicUpdaterTask = nullptr;
     ui::TTaskbar* Taskbar1 = nullptr;
     ui::TActionList* ActionList1 = nullptr;
+    ui::TAction* ActionPrev = nullptr;
+    ui::TAction* ActionPlayPause = nullptr;
+    ui::TAction* ActionNext = nullptr;
+    // The keyboard's media keys, which run the taskbar buttons' actions.
+    const TMediaKeys& MediaKeys() const { return *FMediaKeys; }
 
     // Page state (see the creation sequence and the navigation handlers).
     std::wstring StartURL;
@@ -99,8 +105,10 @@ private:
     void MediaPlayPause();
     void MediaNext();
     void PeriodicUpdaterTaskTimer();
-    bool IsPlaying();
+    bool IsPlaying(int timeoutMs = 100);
     void UpdatePlayState();
+    void SyncMediaKeys();
+    void MediaKeyPressed(TMediaKey key);
 
     // The daily update check.
     void DelayedUpdateCheckTimer();
@@ -121,13 +129,18 @@ private:
     TShellOptions FOptions;
     std::unique_ptr<vex::TSettingsManager> FSettings;
     std::unique_ptr<vex::TSectionSettingsManager> FStatusSettings;
+    std::unique_ptr<TMediaKeys> FMediaKeys;
     // Icons made from the program's resources, owned here.
     std::vector<HICON> FIcons;
     HICON FPlayIcon = nullptr, FPauseIcon = nullptr;
+    // The last single click on the tray icon brought the window back from the tray.
+    bool FClickRestored = false;
 };
 
 // The names installed from the extensions folder, one per line (ANSI, CR LF after each).
 std::vector<std::wstring> LoadKnownExtensions(const std::wstring& file);
+// Raises vex::ESettingsError "Unable to write to <file>" and leaves the old list as it was when
+// the write fails.
 void SaveKnownExtensions(const std::wstring& file, const std::vector<std::wstring>& names);
 
 } // namespace melodeck

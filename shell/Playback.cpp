@@ -4,6 +4,7 @@
 namespace melodeck {
 namespace {
 
+constexpr int kKeyStateTimeoutMs = 1000;
 const wchar_t kPreviousScript[] = L"document.querySelector('yt-icon-button[title=\"Previous\"]').click();";
 const wchar_t kPlayPauseScript[] = L"document.getElementById('play-pause-button').click()";
 const wchar_t kNextScript[] = L"document.querySelector('yt-icon-button[title=\"Next\"]').click();";
@@ -24,16 +25,51 @@ void TMainForm::BuildTaskbar() {
     FPauseIcon = icon(L"PAUSEICON");
 
     ActionList1 = new ui::TActionList(this);
-    auto* previous = ActionList1->Add(L"Prev", [this] { MediaPrevious(); });
-    auto* playPause = ActionList1->Add(L"PlayPause", [this] { MediaPlayPause(); });
-    auto* next = ActionList1->Add(L"Next", [this] { MediaNext(); });
+    ActionPrev = ActionList1->Add(L"Prev", [this] { MediaPrevious(); });
+    ActionPlayPause = ActionList1->Add(L"PlayPause", [this] { MediaPlayPause(); });
+    ActionNext = ActionList1->Add(L"Next", [this] { MediaNext(); });
 
     Taskbar1 = new ui::TTaskbar(this, *this);
     auto& buttons = Taskbar1->Buttons();
-    buttons.push_back({icon(L"PREVICON"), L"Previous", true, true, true, previous});
-    buttons.push_back({FPlayIcon, L"Play", true, true, false, playPause});
-    buttons.push_back({icon(L"NEXTICON"), L"Next", true, true, true, next});
+    buttons.push_back({icon(L"PREVICON"), L"Previous", true, true, true, ActionPrev});
+    buttons.push_back({FPlayIcon, L"Play", true, true, false, ActionPlayPause});
+    buttons.push_back({icon(L"NEXTICON"), L"Next", true, true, true, ActionNext});
     Taskbar1->UpdateButtons();
+
+    FMediaKeys = std::make_unique<TMediaKeys>(Handle(), [this](TMediaKey key) { MediaKeyPressed(key); });
+}
+
+// Taken while the page's browser is there and the user has not left the keys to another player;
+// the setting is read at each browser start and each press.
+void TMainForm::SyncMediaKeys() {
+    if (Browser && FSettings->ReadValue(L"media-keys", L"general", true))
+        FMediaKeys->Register();
+    else
+        FMediaKeys->Release();
+}
+
+void TMainForm::MediaKeyPressed(TMediaKey key) {
+    if (!Browser || !FSettings->ReadValue(L"media-keys", L"general", true)) {
+        FMediaKeys->Release(); // turned off meanwhile: the keys go back to the other players
+        return;
+    }
+    switch (key) {
+    case TMediaKey::PlayPause:
+        ActionPlayPause->Execute();
+        break;
+    case TMediaKey::Next:
+        ActionNext->Execute();
+        break;
+    case TMediaKey::Previous:
+        ActionPrev->Execute();
+        break;
+    case TMediaKey::Stop:
+        // Stop pauses; a player that is not playing stays as it is. A key has no next poll to
+        // correct a slow answer, so it waits longer for one.
+        if (IsPlaying(kKeyStateTimeoutMs))
+            ActionPlayPause->Execute();
+        break;
+    }
 }
 
 void TMainForm::MediaPrevious() {
@@ -57,10 +93,10 @@ void TMainForm::PeriodicUpdaterTaskTimer() {
     UpdateOnlineState();
 }
 
-bool TMainForm::IsPlaying() {
+bool TMainForm::IsPlaying(int timeoutMs) {
     try {
         std::wstring text;
-        Browser->ExecuteScriptAwait(kPlaybackStateScript, text, 100);
+        Browser->ExecuteScriptAwait(kPlaybackStateScript, text, timeoutMs);
         const auto first = text.find_first_not_of(L'"');
         const auto last = text.find_last_not_of(L'"');
         text = first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);

@@ -2,6 +2,7 @@
 
 #include "DarkFrame.h"
 #include "MainForm.h"
+#include "ShellRules.h"
 #include "ShortcutLink.h"
 
 #include "common/FolderRemoval.h"
@@ -9,8 +10,6 @@
 #include "common/WinError.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-
-#include <cmath>
 
 namespace melodeck {
 namespace {
@@ -150,9 +149,7 @@ void TSettingsForm::FormCreate() {
     CheckBox3->SetChecked(settings.ReadValue(L"minimize-to-tray", L"general", true));
     CheckBox4->SetChecked(settings.ReadValue(L"general", L"continue-playback", true));
     CheckBox5->SetChecked(settings.ReadValue(L"app", L"check-updates", true));
-    // Halves go to the even neighbour, as the rounding of the settings' numbers does.
-    const double zoom = settings.ReadValue(L"zoom", L"accessibility", 1.0) * 100;
-    TrackBar1->SetPosition(static_cast<int>(std::nearbyint(zoom)));
+    TrackBar1->SetPosition(ZoomSliderPosition(settings.ReadValue(L"zoom", L"accessibility", 1.0)));
     Label19->SetCaption(std::to_wstring(TrackBar1->Position()) + L"%");
 
     // Setting the controls above sent no notifications: what follows reacts to the user only.

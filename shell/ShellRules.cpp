@@ -77,6 +77,17 @@ bool UpdateCheckDue(double lastCheck, double now) {
     return lastCheck == 0 || std::abs(now - lastCheck) >= 1.0;
 }
 
+double LimitZoom(double zoom) {
+    if (!std::isfinite(zoom))
+        return 1.0;
+    return std::clamp(zoom, 0.5, 4.0);
+}
+
+int ZoomSliderPosition(double zoom) {
+    // Limited before the conversion: a hand-edited 1e300 has no integer.
+    return static_cast<int>(std::nearbyint(LimitZoom(zoom) * 100));
+}
+
 bool StartsWithHome(std::wstring_view url, std::wstring_view home) {
     return !url.empty() && url.substr(0, home.size()) == home;
 }

@@ -26,6 +26,13 @@ bool StartsWithHome(std::wstring_view url, std::wstring_view home);
 // now, counted either way (a clock set back counts too). Times are days since 1899-12-30.
 bool UpdateCheckDue(double lastCheck, double now);
 
+// The page zoom a stored value stands for: limited to 0.5..4; a value that is no number at all
+// (NaN, infinite) is the default 1.
+double LimitZoom(double zoom);
+// The settings slider's position for a stored zoom: the limited zoom in percent, halves going to
+// the even neighbour.
+int ZoomSliderPosition(double zoom);
+
 struct TExtensionSyncPlan {
     std::vector<std::wstring> Install; // folder names, in folder order
     std::vector<std::wstring> Remove;  // identifiers, in list order

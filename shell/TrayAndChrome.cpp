@@ -9,6 +9,8 @@
 #include "shell/Vex.Instances.h"
 #include "common/Vex.Windows.h"
 
+#include <utility>
+
 namespace melodeck {
 
 void TMainForm::BuildTray() {
@@ -47,8 +49,10 @@ void TMainForm::BuildTray() {
         TrayIcon->SetIcon(icon);
     }
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };
-    // A single click brings a hidden window back too, as users expect of a tray icon.
+    // A single click brings a hidden window back too, as users expect of a tray icon. When that
+    // click began a double click, the double click leaves the window as it came back.
     TrayIcon->OnClick = [this] {
+        FClickRestored = InTray;
         if (InTray)
             RestoreFromTray();
     };
@@ -104,13 +108,21 @@ void TMainForm::AddSystemMenuItems() {
 }
 
 bool TMainForm::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (FMediaKeys && FMediaKeys->HandleMessage(message, wParam, lParam, result))
+        return true;
     switch (message) {
+    case WM_DESTROY:
+        if (FMediaKeys)
+            FMediaKeys->Release();
+        return false;
     case vex::WM_SHOWINSTANCE:
         RestoreFromTray();
         result = 0;
         return true;
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        // Only the system's own SC_ commands keep flags in the low four bits; ours come as they
+        // were appended.
+        switch (wParam) {
         case kReloadCommand:
             ReloadWebView();
             break;
@@ -152,9 +164,10 @@ void TMainForm::FormCloseQuery(bool& canClose) {
 }
 
 void TMainForm::TrayIconDblClick() {
+    const bool clickRestored = std::exchange(FClickRestored, false);
     if (InTray)
         RestoreFromTray();
-    else
+    else if (!clickRestored)
         BringWindowToFront();
 }
 
@@ -163,7 +176,7 @@ void TMainForm::BringWindowToFront() {
     ::SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     ::SetForegroundWindow(window);
     ::SetActiveWindow(window);
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
     ::RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace melodeck;
 
 TEST(ErrorStatusNames, EveryStatusHasItsTextAndOnlyZeroAndNineShowThePage) {
@@ -121,5 +123,35 @@ TEST(ExtensionSyncPlan, InstallsNewFoldersRemovesGoneNamesAndReportsChange) {
         const auto plan = PlanExtensionSync({L"a", L"b"}, {L"b", L"a"});
         EXPECT_FALSE(plan.Changed);
         EXPECT_TRUE(plan.Install.empty() && plan.Remove.empty());
+    }
+}
+
+TEST(StoredZoom, IsLimitedBeforeItBecomesASliderPosition) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Stored;
+        double Zoom;
+        int Position;
+    } cases[] = {
+        {0.5, 0.5, 50},
+        {1.25, 1.25, 125},
+        {2.125, 2.125, 212},
+        {2.375, 2.375, 238},
+        {4.0, 4.0, 400},
+        {9.0, 4.0, 400},
+        {0.0, 0.5, 50},
+        {-3.0, 0.5, 50},
+        {1e300, 4.0, 400},
+        {-1e300, 0.5, 50},
+        {std::numeric_limits<double>::max(), 4.0, 400},
+        {nan, 1.0, 100},
+        {inf, 1.0, 100},
+        {-inf, 1.0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        EXPECT_EQ(LimitZoom(c.Stored), c.Zoom);
+        EXPECT_EQ(ZoomSliderPosition(c.Stored), c.Position);
     }
 }

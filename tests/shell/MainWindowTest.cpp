@@ -23,6 +23,26 @@ std::vector<std::wstring> TrayCaptions(melodeck::TMainForm& form) {
     return shown;
 }
 
+// The command of the system menu's item with this caption; 0 when there is none.
+UINT SystemMenuCommand(HWND window, const std::wstring& caption) {
+    HMENU menu = ::GetSystemMenu(window, FALSE);
+    for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i) {
+        wchar_t text[64]{};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        if (caption == text)
+            return ::GetMenuItemID(menu, i);
+    }
+    return 0;
+}
+
+// Whether top-level window a lies above b.
+bool Above(HWND a, HWND b) {
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (w == a || w == b)
+            return w == a;
+    return false;
+}
+
 } // namespace
 
 TEST_F(MainWindow, StartsWithTheLogoThenTheHomePageFillsTheWindow) {
@@ -252,4 +272,77 @@ TEST_F(MainWindow, AnAddressOutsideTheHomeIsStoredAsEmptyAtClose) {
     Form->Close();
     EXPECT_FALSE(Form->InTray) << "the preference is off";
     EXPECT_EQ(Setting(L"last-location", L"session"), L"");
+}
+
+TEST_F(MainWindow, TheSystemMenuCommandsRunAsTheMenuSendsThem) {
+    Start();
+    const HWND window = Form->Handle();
+    // What the system menu sends for a chosen item: its command, as it was appended.
+    const auto choose = [&](const wchar_t* caption) {
+        const UINT command = SystemMenuCommand(window, caption);
+        ASSERT_NE(command, 0u) << "no item " << testing::PrintToString(std::wstring(caption));
+        ::PostMessageW(window, WM_SYSCOMMAND, command, 0);
+    };
+    {
+        SCOPED_TRACE("Reload web view: a new web view on the home page");
+        Form->Browser->Navigate(Server->Url("/library"));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Form->Browser->LocationURL() == Server->Url("/library"); }, 20000));
+        Script(L"window.beforeReload = 1");
+        choose(L"Reload web view");
+        EXPECT_TRUE(PumpUntil(
+            [&] { return Form->Browser->LocationURL() == Server->Url("/") && !Form->IsNavigating; }, 60000));
+        EXPECT_EQ(Script(L"typeof window.beforeReload"), L"\"undefined\"");
+    }
+    {
+        SCOPED_TRACE("Settings: the dialog opens");
+        // The dialog runs its own loop: a timer inside it notes the dialog and closes it.
+        bool shown = false;
+        ui::TTimer close(nullptr);
+        close.SetInterval(200);
+        close.OnTimer = [&] {
+            if (HWND dialog = ::FindWindowW(nullptr, L"Settings");
+                dialog && ::GetWindow(dialog, GW_OWNER) == window && ::IsWindowVisible(dialog)) {
+                shown = true;
+                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+            }
+        };
+        close.SetEnabled(true);
+        choose(L"Settings");
+        EXPECT_TRUE(PumpUntil([&] { return shown; }, 10000));
+        close.SetEnabled(false);
+    }
+    {
+        SCOPED_TRACE("Minimize to tray");
+        choose(L"Minimize to tray");
+        EXPECT_TRUE(PumpUntil([&] { return Form->InTray; }, 5000));
+        EXPECT_FALSE(Form->Visible());
+        EXPECT_EQ(TrayCaptions(*Form).front(), L"Show Melodeck");
+    }
+}
+
+TEST_F(MainWindow, ADoubleClickThatRestoresFromTheTrayLeavesTheWindowAsItWas) {
+    Start();
+    Form->SetWindowState(ui::TWindowState::wsMaximized);
+    ASSERT_TRUE(::IsZoomed(Form->Handle()));
+    Form->MinimizeToTray();
+    // A double click on the tray icon as the tray layer reports it: the first click's
+    // button-up restores, then comes the double click.
+    Form->TrayIcon->OnClick();
+    Form->TrayIcon->OnDblClick();
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_FALSE(Form->InTray);
+    EXPECT_TRUE(::IsZoomed(Form->Handle())) << "the double click un-maximised the window";
+
+    // Later, behind another window: a double click brings it forward and raises it.
+    ui::TForm other(nullptr);
+    other.SetCaption(L"Another program");
+    other.SetBounds(100, 100, 500, 400);
+    other.Show();
+    ::SetForegroundWindow(other.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return Above(other.Handle(), Form->Handle()); }, 5000));
+    Form->TrayIcon->OnClick();
+    Form->TrayIcon->OnDblClick();
+    EXPECT_TRUE(PumpUntil([&] { return Above(Form->Handle(), other.Handle()); }, 5000));
+    EXPECT_EQ(::GetForegroundWindow(), Form->Handle());
 }

@@ -2,7 +2,10 @@
 // extensions folder is kept in line with the browser profile.
 #include "ShellTestSupport.h"
 
+#include "common/WinHandles.h"
+
 #include <filesystem>
+#include <functional>
 
 using shelltest::ShellFixture;
 using uitest::PumpUntil;
@@ -132,4 +135,39 @@ TEST(KnownExtensionsFile, LinesEndWithCrLfAndAMissingFileIsEmpty) {
     EXPECT_EQ(testsupport::ReadFileBytes(file), "");
     testsupport::WriteFileBytes(file, "\xEF\xBB\xBFx\r\ny\r\n");
     EXPECT_EQ(melodeck::LoadKnownExtensions(file), (std::vector<std::wstring>{L"x", L"y"}));
+}
+
+TEST(KnownExtensionsFile, AFailedWriteRaisesAndLeavesTheOldListWhole) {
+    testsupport::ScratchFolder folder;
+    const std::wstring file = folder.File(L"known-extensions.txt");
+    const auto readOnly = [&] {
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        return vex::UniqueFileHandle();
+    };
+    const auto heldOpen = [&] {
+        // Another program holds the list open and lets nobody write, rename or delete it.
+        return vex::UniqueFileHandle(
+            ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    const struct {
+        const char* Hindrance;
+        std::function<vex::UniqueFileHandle()> Hinder;
+    } cases[] = {{"read-only", readOnly}, {"held open", heldOpen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Hindrance);
+        testsupport::WriteFileBytes(file, "abc\r\n");
+        {
+            const vex::UniqueFileHandle held = c.Hinder();
+            EXPECT_THROW(melodeck::SaveKnownExtensions(file, {L"x", L"y"}), vex::ESettingsError);
+        }
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(testsupport::ReadFileBytes(file), "abc\r\n");
+        // Nothing of the attempt is left beside the list.
+        std::vector<std::wstring> names;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder.Path())))
+            names.push_back(entry.path().filename().wstring());
+        EXPECT_EQ(names, std::vector<std::wstring>{L"known-extensions.txt"});
+    }
+    melodeck::SaveKnownExtensions(file, {L"x", L"y"});
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "x\r\ny\r\n");
 }

@@ -186,3 +186,24 @@ TEST_F(SettingsDialog, BrowsingAMissingExtensionsFolderSaysWhere) {
     EXPECT_EQ(answers.Texts[0],
               L"The extensions directroy does not exist.\r" + Program.Path() + L"\\Extensions\\");
 }
+
+TEST_F(SettingsDialog, AHandEditedZoomIsLimitedBeforeTheSliderTakesIt) {
+    vex::TSettingsManager settings(Data.File(L"settings.ini"));
+    settings.WriteValue(L"zoom", L"accessibility", std::wstring(L"1e300"));
+    Start();
+    EXPECT_DOUBLE_EQ(Form->Browser->ZoomFactor(), 4.0);
+    // What the settings layer cannot read as a number (too large, not finite) reads as 0.
+    const struct {
+        const wchar_t* Stored;
+        int Position;
+    } zooms[] = {{L"1e300", 400}, {L"1.7976931348623157E308", 400},
+                 {L"-1e300", 50}, {L"1e400", 50},
+                 {L"nan", 50},    {L"inf", 50}};
+    for (const auto& z : zooms) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(z.Stored)));
+        settings.WriteValue(L"zoom", L"accessibility", std::wstring(z.Stored));
+        auto& dialog = Open();
+        EXPECT_EQ(dialog.TrackBar1->Position(), z.Position);
+        EXPECT_EQ(dialog.Label19->Caption(), std::to_wstring(z.Position) + L"%");
+    }
+}
