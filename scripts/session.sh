@@ -13,20 +13,27 @@ md_session_stop() {
 
 md_session_start() {
   if [ -z "${MD_USE_OWN_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    local n
+    local n i
     for n in $(seq 90 130); do
+      # A display of another session may exist only as an abstract socket (a private mount
+      # namespace hides its file), so both are checked.
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      ss -xlH 2>/dev/null | grep -q "@/tmp/.X11-unix/X$n " && continue
       Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
       md_xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
+      for i in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$md_xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      if kill -0 "$md_xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        break
+      fi
+      kill "$md_xvfb_pid" 2>/dev/null; wait "$md_xvfb_pid" 2>/dev/null
+      md_xvfb_pid=""
     done
     [ -n "$md_xvfb_pid" ] || { echo "no free X display" >&2; return 1; }
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
-      sleep 0.1
-    done
   fi
   trap md_session_stop EXIT
   "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
