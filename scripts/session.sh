@@ -30,7 +30,8 @@ md_session_start() {
         export DISPLAY=":$n"
         break
       fi
-      kill "$md_xvfb_pid" 2>/dev/null; wait "$md_xvfb_pid" 2>/dev/null
+      kill "$md_xvfb_pid" 2>/dev/null || true
+      wait "$md_xvfb_pid" 2>/dev/null || true
       md_xvfb_pid=""
     done
     [ -n "$md_xvfb_pid" ] || { echo "no free X display" >&2; return 1; }
