@@ -1,6 +1,7 @@
 #include "BrowserProcess.h"
 #include <winsock2.h>
 
+#include "common/DevOverrides.h"
 #include "common/Vex.ShellFolders.h"
 #include "common/CommandLineRules.h"
 #include "common/Utf.h"
@@ -66,7 +67,7 @@ std::wstring FindBrowserExecutable(const std::wstring& executableFolder) {
                 return path;
         return {};
     }
-    if (const std::wstring configured = vex::EnvironmentVariable(L"MELODECK_BROWSER");
+    if (const std::wstring configured = vex::DevelopmentOverride(L"MELODECK_BROWSER");
         !configured.empty() && FileExists(configured))
         return configured;
     vex::TWinRegistry registry;
