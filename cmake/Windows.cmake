@@ -10,6 +10,11 @@ enable_language(RC)
 # Every executable carries the manifest (common controls 6, Windows 10, per-monitor DPI).
 set(MD_MANIFEST_RC ${CMAKE_SOURCE_DIR}/cmake/app.rc)
 
+# The MELODECK_* environment overrides (home address, version service, browser) are honoured only
+# in development builds: scripts/build-env.sh turns this on for the build the tests and the demo
+# use; a release is configured without it.
+option(MELODECK_DEV_OVERRIDES "Honour the MELODECK_* environment overrides (never in a release)" OFF)
+
 # Common library: registry, shell folders, processes, command line, console.
 add_library(mdcommon STATIC
   common/WinError.cpp
@@ -49,6 +54,7 @@ add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
   runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp)
 target_link_libraries(mdruntime PUBLIC mdcommon shell32 shlwapi version ole32 gdiplus)
+target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
 
 # Our "WebView2Loader.dll": the runtime behind the loader's entry points.
 add_library(WebView2Loader SHARED runtime/Loader.cpp)
@@ -73,8 +79,11 @@ target_link_libraries(demo_server PRIVATE mddemo)
 add_dependencies(demo_server demo_files)
 
 # The update client's transport and the installer's signature check.
-add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp update/Digest.cpp)
-target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32 bcrypt)
+add_library(mdupdate STATIC update/Vex.Internet.cpp update/InstallerSignature.cpp update/Digest.cpp
+  update/HeldInstaller.cpp)
+target_link_libraries(mdupdate PUBLIC mdcommon winhttp urlmon wintrust crypt32 bcrypt advapi32)
+set(MELODECK_MAX_DOWNLOAD_MIB 512 CACHE STRING "The largest installer download in MiB")
+target_compile_definitions(mdupdate PRIVATE MELODECK_MAX_DOWNLOAD_MIB=${MELODECK_MAX_DOWNLOAD_MIB})
 
 # Melodeck, the shell: its window and parts in a library the tests use too.
 set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")
@@ -85,7 +94,8 @@ add_library(mdshell STATIC
 set(MELODECK_UPDATE_ENDPOINT "https://api.vantrelsoft.example/" CACHE STRING "The version service's address")
 set(MELODECK_PUBLISHER "Vantrel Software" CACHE STRING "The signer an installer must carry")
 target_compile_definitions(mdshell PRIVATE MELODECK_HOME_URL=L"${MELODECK_HOME_URL}"
-  MELODECK_UPDATE_ENDPOINT=L"${MELODECK_UPDATE_ENDPOINT}" MELODECK_PUBLISHER=L"${MELODECK_PUBLISHER}")
+  MELODECK_UPDATE_ENDPOINT=L"${MELODECK_UPDATE_ENDPOINT}" MELODECK_PUBLISHER=L"${MELODECK_PUBLISHER}"
+  MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
 target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui mdupdate wininet dwmapi oleaut32)
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
 target_link_options(Melodeck PRIVATE -municode)

@@ -128,7 +128,8 @@ set_tests_properties(melodeck_tests PROPERTIES RUN_SERIAL TRUE)
 # The update client against the local version service: a stand-in installer, the test CA with the
 # service's certificate and the signed, unsigned and tampered installers, all made fresh in the
 # build tree (the test run trusts that CA for itself only, scripts/with-test-ca.sh).
-add_executable(update_installer tests/helpers/update_installer.cpp ${MD_MANIFEST_RC})
+add_executable(update_installer tests/helpers/update_installer.cpp tests/helpers/update_installer.rc
+  ${MD_MANIFEST_RC})
 target_link_options(update_installer PRIVATE -municode -mwindows)
 set(MD_UPDATE_SERVICE_DIR ${CMAKE_BINARY_DIR}/update-service)
 set(MD_UPDATE_TOOLS ${CMAKE_SOURCE_DIR}/tools/update-service)
@@ -143,8 +144,15 @@ add_custom_target(update_service_files
   DEPENDS ${MD_UPDATE_SERVICE_DIR}/files/installer-signed.exe ${MD_UPDATE_SERVICE_DIR}/version_service.py)
 
 md_add_test(update_tests SOURCES tests/update/VersionService.cpp tests/update/UpdateServiceTest.cpp
-  tests/update/UpdateTransportTest.cpp
+  tests/update/UpdateTransportTest.cpp tests/update/TransferHardeningTest.cpp tests/update/DevOverridesTest.cpp
   shell/Melodeck.rc tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
   LIBS mdshell mddemo
   HELPERS WebView2Loader demo_files update_service_files test_child)
 target_include_directories(update_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_compile_definitions(update_tests PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
+
+# The environment overrides as a release build has them: the shell's environment built with the
+# setting off, whatever this build's own setting.
+md_add_test(release_overrides_tests SOURCES tests/update/DevOverridesTest.cpp shell/ShellEnvironment.cpp
+  LIBS mdupdate wininet shell32)
+target_compile_definitions(release_overrides_tests PRIVATE MELODECK_DEV_OVERRIDES=0)

@@ -3,6 +3,7 @@
 #include "BrowserPipeRules.h"
 
 #include "common/CommandLineRules.h"
+#include "common/DevOverrides.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "common/Vex.ShellFolders.h"
@@ -108,7 +109,7 @@ std::wstring FindBrowserExecutable(const std::wstring& executableFolder) {
                 return path;
         return {};
     }
-    if (const std::wstring configured = vex::EnvironmentVariable(L"MELODECK_BROWSER");
+    if (const std::wstring configured = vex::DevelopmentOverride(L"MELODECK_BROWSER");
         !configured.empty() && FileExists(configured))
         return configured;
     vex::TWinRegistry registry;

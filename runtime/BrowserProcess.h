@@ -16,7 +16,7 @@ bool RunningUnderWine();
 std::wstring HostPath(const std::wstring& windowsPath);
 
 // The browser to start: the folder's own executable when a folder is given, else
-// MELODECK_BROWSER, else Edge or Chrome as registered, else chromium under Wine; "" when none.
+// MELODECK_BROWSER (development builds), else Edge or Chrome as registered, else chromium under Wine; "" when none.
 std::wstring FindBrowserExecutable(const std::wstring& executableFolder);
 
 struct TBrowserLaunch {

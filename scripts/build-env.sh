@@ -3,8 +3,11 @@ md_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$md_root/scripts/setup.sh"
 export MD_BUILD_DIR="${MD_BUILD_DIR:-$md_root/build}"
 
+# The build the tests and the demo use honours the MELODECK_* environment overrides; a release is
+# configured without them (MELODECK_DEV_OVERRIDES=OFF here, or the option's default elsewhere).
 md_build_windows() {
   cmake -S "$md_root" -B "$MD_BUILD_DIR/win" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$md_root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$md_root/cmake/mingw-w64-x86_64.cmake" \
+    -DMELODECK_DEV_OVERRIDES="${MELODECK_DEV_OVERRIDES:-ON}" >/dev/null
   cmake --build "$MD_BUILD_DIR/win" -j "$(nproc)"
 }

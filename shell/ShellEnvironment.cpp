@@ -2,9 +2,11 @@
 
 #include "ShellRules.h"
 
+#include "common/DevOverrides.h"
 #include "common/Vex.ShellFolders.h"
 #include "common/Vex.Windows.h"
-#include "update/InstallerSignature.h"
+#include "common/WinHandles.h"
+#include "update/HeldInstaller.h"
 #include "update/Vex.Internet.h"
 
 #include <windows.h>
@@ -45,10 +47,10 @@ const vex::TVersion& ExtensionSetVersion() {
 
 namespace {
 
-// An address the environment may set in place of the build's; "" unless it is set, shorter than
-// 2048 characters and acceptable.
+// An address the environment may set in place of the build's in a development build; "" unless
+// it is set, shorter than 2048 characters and acceptable.
 std::wstring AddressFromEnvironment(const wchar_t* name, bool (*acceptable)(std::wstring_view)) {
-    std::wstring value = vex::EnvironmentVariable(name);
+    std::wstring value = vex::DevelopmentOverride(name);
     return value.size() < 2048 && acceptable(value) ? value : std::wstring();
 }
 
@@ -59,27 +61,40 @@ bool SystemReportsOnline() {
     return ::InternetGetConnectedState(&flags, 0) != FALSE;
 }
 
-TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher) {
+TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher,
+                               const vex::TTransferLimits& limits) {
     TUpdateService service;
-    service.Query = [endpoint] {
+    service.Query = [endpoint, limits] {
         vex::TVersion latest;
-        vex::APILoad(latest, L"melodeck", AppVersion(), endpoint);
+        vex::APILoad(latest, L"melodeck", AppVersion(), endpoint, limits);
         return latest;
     };
-    service.Download = vex::DownloadFile;
-    service.Verify = [publisher](const std::wstring& file) {
-        return vex::SignedByPublisher(file, publisher);
+    service.Download = [limits](const std::wstring& url, const std::wstring& file) {
+        return vex::DownloadFile(url, file, limits);
+    };
+    service.Verify = [publisher](HANDLE held, const std::wstring& file) {
+        return vex::InstallerAcceptable(held, file, publisher, AppVersion());
     };
     service.StartInstaller = [](const std::wstring& file) {
+        // Returns once the process exists, so the held file may be let go afterwards.
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
         info.lpVerb = L"open";
         info.lpFile = file.c_str();
         info.lpParameters = L"-ad";
         info.nShow = SW_SHOWNORMAL;
-        return ::ShellExecuteExW(&info) != FALSE;
+        const bool started = ::ShellExecuteExW(&info) != FALSE;
+        const vex::UniqueKernelHandle process(info.hProcess);
+        return started;
     };
     return service;
+}
+
+std::wstring UpdateEndpoint() {
+    const std::wstring endpoint =
+        AddressFromEnvironment(L"MELODECK_UPDATE_ENDPOINT", AcceptableLocalUpdateEndpoint);
+    return endpoint.empty() ? MELODECK_UPDATE_ENDPOINT : endpoint;
 }
 
 TShellOptions MachineShellOptions(bool debugMode) {
@@ -94,10 +109,7 @@ TShellOptions MachineShellOptions(bool debugMode) {
     options.AppFolder = exe.substr(0, exe.rfind(L'\\') + 1);
     options.ProductPageURL = MELODECK_PRODUCT_PAGE_URL;
     options.IsOnline = SystemReportsOnline;
-    const std::wstring endpoint =
-        AddressFromEnvironment(L"MELODECK_UPDATE_ENDPOINT", AcceptableLocalUpdateEndpoint);
-    options.Updates =
-        UpdateServiceAt(endpoint.empty() ? MELODECK_UPDATE_ENDPOINT : endpoint, MELODECK_PUBLISHER);
+    options.Updates = UpdateServiceAt(UpdateEndpoint(), MELODECK_PUBLISHER);
     options.EndProcess = [] { ::ExitProcess(0); };
     return options;
 }

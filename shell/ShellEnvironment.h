@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "update/Vex.Internet.h"
 #include "update/Vex.Version.h"
 
 namespace melodeck {
@@ -16,12 +17,13 @@ inline constexpr wchar_t kAppTitle[] = L"Melodeck";
 const vex::TVersion& AppVersion();          // 1.2.1.0
 const vex::TVersion& ExtensionSetVersion(); // 1.1.1.0
 
-// The update check's outside world: the version query, the download, the installer's
-// signature check and its start. The program uses the real ones; tests their own.
+// The update check's outside world: the version query, the download, the installer's checks
+// (signature and its own version, read through the file as the update check holds it open) and
+// its start. The program uses the real ones; tests their own.
 struct TUpdateService {
     std::function<vex::TVersion()> Query; // throws on any failure
     std::function<bool(const std::wstring& url, const std::wstring& file)> Download;
-    std::function<bool(const std::wstring& file)> Verify;
+    std::function<bool(HANDLE held, const std::wstring& file)> Verify;
     std::function<bool(const std::wstring& file)> StartInstaller; // false when it did not start
 };
 
@@ -44,11 +46,15 @@ struct TShellOptions {
     std::function<void(HWND)> WindowCreated;
 };
 
-// The build's addresses (MELODECK_HOME_URL may point the home address at a local server),
-// the roaming data folder, and the system's connected-state query.
+// The build's addresses (in a development build MELODECK_HOME_URL may point the home address at
+// a local server), the roaming data folder, and the system's connected-state query.
 TShellOptions MachineShellOptions(bool debugMode);
-// The version service at an address, accepting installers signed by publisher.
-TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher);
+// The version service's address: the build's, or in a development build MELODECK_UPDATE_ENDPOINT.
+std::wstring UpdateEndpoint();
+// The version service at an address, accepting installers signed by publisher that are newer
+// than this program; limits bound every transfer.
+TUpdateService UpdateServiceAt(const std::wstring& endpoint, const std::wstring& publisher,
+                               const vex::TTransferLimits& limits = {});
 
 bool SystemReportsOnline();
 

@@ -5,6 +5,7 @@
 #include "common/Vex.Strings.h"
 #include "common/Vex.Windows.h"
 #include "ui/Dialogs.h"
+#include "update/HeldInstaller.h"
 #include "update/Vex.Internet.h"
 
 namespace melodeck {
@@ -34,16 +35,21 @@ void TMainForm::DoUpdateCheck(bool notifyStatus) {
              L"app will close to update"))
         return;
 
-    // Only an installer fetched over https, signed by the maker and really started ends the
-    // program; anything else is a failed download, and the file does not stay behind.
-    std::wstring path;
+    // Only an installer fetched over https into a new folder of ours, signed by the maker, newer
+    // by its own version resource and really started ends the program; anything else is a failed
+    // download, and nothing stays behind. The file is held open from its checks until the
+    // installer has started, so what was checked is what starts.
     bool started = false;
     try {
         const std::wstring url = latest.GetDownloadLink("updateurl");
-        path = vex::ExpandPath(L"%TEMP%\\updateinstall_" +
-                               vex::RandomString(8, vex::csUpper | vex::csLower | vex::csNumbers) + L".exe");
-        if (vex::IsHttpsUrl(url) && FOptions.Updates.Download(url, path) && FOptions.Updates.Verify(path))
-            started = FOptions.Updates.StartInstaller(path);
+        std::unique_ptr<vex::THeldInstaller> installer;
+        if (vex::IsHttpsUrl(url))
+            installer = vex::THeldInstaller::InNewFolder(vex::ExpandPath(L"%TEMP%"));
+        if (installer && FOptions.Updates.Download(url, installer->Path()) && installer->Hold() &&
+            FOptions.Updates.Verify(installer->Handle(), installer->Path()))
+            started = FOptions.Updates.StartInstaller(installer->Path());
+        if (started)
+            installer->Keep();
     } catch (...) {
         started = false;
     }
@@ -52,8 +58,6 @@ void TMainForm::DoUpdateCheck(bool notifyStatus) {
         FOptions.EndProcess();
         return;
     }
-    if (!path.empty())
-        ::DeleteFileW(path.c_str());
     if (Ask(L"The download failed. Open the website?"))
         vex::ExecuteProgram(FOptions.ProductPageURL, true, L"", false, L"");
 }

@@ -9,10 +9,8 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace vex {
@@ -21,10 +19,11 @@ namespace {
 using Bytes = std::vector<BYTE>;
 constexpr DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
 
-bool SystemTrustsSignature(const std::wstring& file) {
+bool SystemTrustsSignature(HANDLE file, const std::wstring& path) {
     WINTRUST_FILE_INFO fileInfo{};
     fileInfo.cbStruct = sizeof fileInfo;
-    fileInfo.pcwszFilePath = file.c_str();
+    fileInfo.pcwszFilePath = path.c_str();
+    fileInfo.hFile = file;
     WINTRUST_DATA data{};
     data.cbStruct = sizeof data;
     data.dwUIChoice = WTD_UI_NONE;
@@ -73,8 +72,30 @@ struct TEmbeddedSignature {
     }
 };
 
-bool OpenSignature(const std::wstring& file, TEmbeddedSignature& signature) {
-    if (!::CryptQueryObject(CERT_QUERY_OBJECT_FILE, file.c_str(), CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
+// The first entry of the certificate table: a WIN_CERTIFICATE holding PKCS #7 signed data.
+std::optional<std::string_view> SignatureBlob(std::string_view image) {
+    const auto ranges = AuthenticodeDigestRanges(image);
+    if (!ranges)
+        return std::nullopt;
+    const std::string_view table = image.substr(ranges->back().Offset + ranges->back().Size);
+    constexpr std::size_t kHeader = 8;
+    if (table.size() <= kHeader)
+        return std::nullopt;
+    WIN_CERTIFICATE header{};
+    std::memcpy(&header, table.data(), kHeader);
+    if (header.wCertificateType != WIN_CERT_TYPE_PKCS_SIGNED_DATA || header.dwLength <= kHeader ||
+        header.dwLength > table.size())
+        return std::nullopt;
+    return table.substr(kHeader, header.dwLength - kHeader);
+}
+
+bool OpenSignature(std::string_view image, TEmbeddedSignature& signature) {
+    const auto blob = SignatureBlob(image);
+    if (!blob)
+        return false;
+    CRYPT_DATA_BLOB data{static_cast<DWORD>(blob->size()),
+                         reinterpret_cast<BYTE*>(const_cast<char*>(blob->data()))};
+    if (!::CryptQueryObject(CERT_QUERY_OBJECT_BLOB, &data, CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED,
                             CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr,
                             signature.Store.put(), signature.Message.put(), nullptr))
         return false;
@@ -122,7 +143,7 @@ bool SignatureCoversContent(const TEmbeddedSignature& signature, const Bytes& co
 }
 
 // The signed content names the digest of the program image, which must be this file's.
-bool ImageDigestMatches(const std::wstring& file, const Bytes& content) {
+bool ImageDigestMatches(std::string_view image, const Bytes& content) {
     UniqueLocalMemory owner;
     const auto* indirect = Decode<SPC_INDIRECT_DATA_CONTENT>(SPC_INDIRECT_DATA_CONTENT_STRUCT, content.data(),
                                                              static_cast<DWORD>(content.size()), owner);
@@ -132,10 +153,6 @@ bool ImageDigestMatches(const std::wstring& file, const Bytes& content) {
     const LPCWSTR algorithm = Sha2AlgorithmFor(indirect->DigestAlgorithm.pszObjId);
     if (!algorithm)
         return false;
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    if (!in)
-        return false;
-    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto ranges = AuthenticodeDigestRanges(image);
     if (!ranges)
         return false;
@@ -171,17 +188,49 @@ std::wstring SimpleName(PCCERT_CONTEXT certificate) {
 
 } // namespace
 
-bool SignedByPublisher(const std::wstring& file, const std::wstring& publisher) {
-    if (publisher.empty() || !SystemTrustsSignature(file))
+std::optional<std::string> ReadWholeFile(HANDLE file, std::uint64_t maxBytes) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        // Explicit offsets: whatever moved the handle's file pointer does not matter.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(done);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(done) >> 32);
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data() + done, chunk, &got, &at) || got == 0)
+            return std::nullopt;
+        done += got;
+    }
+    return bytes;
+}
+
+bool SignedByPublisher(HANDLE file, const std::wstring& path, std::string_view image,
+                       const std::wstring& publisher) {
+    if (publisher.empty() || !SystemTrustsSignature(file, path))
         return false;
     // The system's verdict alone is not enough where its verifier skips parts of the work (Wine
-    // checks neither the image digest nor the root): each part is checked here as well.
+    // checks neither the image digest nor the root): each part is checked here as well, on the
+    // bytes read through the caller's handle.
     TEmbeddedSignature signature;
-    if (!OpenSignature(file, signature))
+    if (!OpenSignature(image, signature))
         return false;
     const Bytes content = MessageParam(signature.Message.get(), CMSG_CONTENT_PARAM);
-    return SignatureCoversContent(signature, content) && ImageDigestMatches(file, content) &&
+    return SignatureCoversContent(signature, content) && ImageDigestMatches(image, content) &&
            SignerTrustedForCodeSigning(signature) && SimpleName(signature.Signer.get()) == publisher;
+}
+
+bool SignedByPublisher(const std::wstring& file, const std::wstring& publisher) {
+    const UniqueFileHandle held(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!held)
+        return false;
+    const auto image = ReadWholeFile(held.get(), kMaxImageBytes);
+    return image && SignedByPublisher(held.get(), file, *image, publisher);
 }
 
 } // namespace vex

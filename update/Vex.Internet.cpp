@@ -1,14 +1,17 @@
 #include "Vex.Internet.h"
 
 #include "common/Utf.h"
+#include "common/WinHandles.h"
 
 #include <windows.h>
 #include <urlmon.h>
 #include <winhttp.h>
 
-#include <fstream>
-#include <filesystem>
 #include <memory>
+
+#ifndef MELODECK_MAX_DOWNLOAD_MIB
+#define MELODECK_MAX_DOWNLOAD_MIB 512
+#endif
 
 namespace vex {
 namespace {
@@ -23,13 +26,18 @@ struct TUrlParts {
     INTERNET_PORT Port = INTERNET_DEFAULT_HTTPS_PORT;
 };
 
-TUrlParts SplitHttpsUrl(const std::wstring& url) {
-    if (!IsHttpsUrl(url))
-        throw EInternetError("Not an https address");
-    URL_COMPONENTS parts{};
+// An absolute address's parts as WinHTTP reads them; false when it is no http(s) address.
+bool CrackUrl(const std::wstring& url, URL_COMPONENTS& parts) {
+    parts = URL_COMPONENTS{};
     parts.dwStructSize = sizeof parts;
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!::WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTPS)
+    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+        static_cast<DWORD>(-1);
+    return !url.empty() && ::WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts);
+}
+
+TUrlParts SplitHttpsUrl(const std::wstring& url) {
+    URL_COMPONENTS parts;
+    if (!IsHttpsUrl(url) || !CrackUrl(url, parts) || parts.nScheme != INTERNET_SCHEME_HTTPS)
         throw EInternetError("Not an https address");
     TUrlParts result;
     result.Host.assign(parts.lpszHostName, parts.dwHostNameLength);
@@ -41,12 +49,18 @@ TUrlParts SplitHttpsUrl(const std::wstring& url) {
     return result;
 }
 
+// The client could not be set up as asked: no peer was involved, and nothing is retried.
+[[noreturn]] void Refuse(const char* what) {
+    throw EInternetError(what, 0);
+}
+
 [[noreturn]] void Fail(const char* what) {
     const DWORD error = ::GetLastError();
     throw EInternetError(std::string(what) + " (" + std::to_string(error) + ")",
                          error ? error : ERROR_GEN_FAILURE);
 }
 
+// Errors after which the second way of downloading is not tried.
 bool IsCertificateError(unsigned long error) {
     switch (error) {
     case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
@@ -57,6 +71,7 @@ bool IsCertificateError(unsigned long error) {
     case ERROR_WINHTTP_SECURE_CERT_REVOKED:
     case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
     case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_TIMEOUT: // a stalled service is not asked again by a way without time-outs
         return true;
     default:
         return false;
@@ -68,14 +83,25 @@ bool IsCertificateError(unsigned long error) {
 struct TRequest {
     UniqueHttpHandle Session, Connection, Request;
 
-    TRequest(const std::wstring& url, const wchar_t* verb) {
+    TRequest(const std::wstring& url, const wchar_t* verb, const TTransferLimits& limits) {
         const TUrlParts parts = SplitHttpsUrl(url);
         Session.reset(::WinHttpOpen(L"Melodeck", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                     WINHTTP_NO_PROXY_BYPASS, 0));
         if (!Session)
             Fail("WinHttpOpen");
+        // A client that will not limit itself to TLS 1.2 would send whatever the system allows.
         DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-        ::WinHttpSetOption(Session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+        if (!limits.SetOption(Session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols))
+            Refuse("The client refused TLS 1.2 only");
+        if (!::WinHttpSetTimeouts(Session.get(), static_cast<int>(limits.ResolveMs),
+                                  static_cast<int>(limits.ConnectMs), static_cast<int>(limits.SendMs),
+                                  static_cast<int>(limits.ReceiveMs)))
+            Refuse("The client refused the time-outs");
+        // Waiting for the answer's headers has a time-out of its own (unbounded in some clients).
+        DWORD answerWait = limits.ReceiveMs;
+        if (!limits.SetOption(Session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &answerWait,
+                              sizeof answerWait))
+            Refuse("The client refused the time-outs");
         Connection.reset(::WinHttpConnect(Session.get(), parts.Host.c_str(), parts.Port, 0));
         if (!Connection)
             Fail("WinHttpConnect");
@@ -87,7 +113,8 @@ struct TRequest {
         // Redirects are the caller's to check and follow (WinHTTP's own https-only policy is not
         // honoured everywhere).
         DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-        ::WinHttpSetOption(Request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+        if (!limits.SetOption(Request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy))
+            Refuse("The client refused to leave redirects to us");
     }
 
     // The answer's status.
@@ -95,9 +122,12 @@ struct TRequest {
         if (!::WinHttpSendRequest(Request.get(),
                                   headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                                   static_cast<DWORD>(-1), const_cast<char*>(body.data()),
-                                  static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0) ||
-            !::WinHttpReceiveResponse(Request.get(), nullptr))
+                                  static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0))
             Fail("The request failed");
+        // The request reached a server: one that then stalls or breaks off is not asked again by a
+        // way without our time-outs.
+        if (!::WinHttpReceiveResponse(Request.get(), nullptr))
+            Refuse(("No answer (" + std::to_string(::GetLastError()) + ")").c_str());
         DWORD status = 0, size = sizeof status;
         ::WinHttpQueryHeaders(Request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
@@ -117,22 +147,28 @@ struct TRequest {
         return location;
     }
 
-    template <typename Sink> void Read(Sink&& sink) {
+    // Hands the answer to sink in pieces; an answer longer than limit is cut off as a failure.
+    template <typename Sink> void Read(std::uint64_t limit, Sink&& sink) {
         char buffer[16384];
+        std::uint64_t total = 0;
         for (;;) {
             DWORD got = 0;
             if (!::WinHttpReadData(Request.get(), buffer, sizeof buffer, &got))
                 Fail("Reading the answer failed");
             if (got == 0)
                 return;
+            total += got;
+            if (total > limit)
+                Refuse("The answer is too long");
             sink(buffer, got);
         }
     }
 };
 
-// Refuses a redirect of the system's download away from https.
+// Refuses a redirect of the system's download away from https, and a download beyond the limit.
 class THttpsOnly final : public IBindStatusCallback {
 public:
+    explicit THttpsOnly(std::uint64_t limit) : FLimit(limit) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == IID_IUnknown || iid == IID_IBindStatusCallback) {
             *object = static_cast<IBindStatusCallback*>(this);
@@ -146,28 +182,34 @@ public:
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG status, LPCWSTR text) override {
+    HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG, ULONG status, LPCWSTR text) override {
         if (status == BINDSTATUS_REDIRECTING && !(text && IsHttpsUrl(text)))
             return E_ABORT;
-        return S_OK;
+        return progress > FLimit ? E_ABORT : S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+
+private:
+    std::uint64_t FLimit;
 };
 
 enum class TAttempt { Saved, Refused, NoAnswer };
 
-TAttempt SaveAnswer(TRequest& request, const std::wstring& fileName) {
-    std::ofstream out(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
+TAttempt SaveAnswer(TRequest& request, const std::wstring& fileName, std::uint64_t limit) {
+    // Nobody else reads or writes a file that is still being written.
+    const UniqueFileHandle out(::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out)
         return TAttempt::Refused;
-    request.Read([&](const char* data, DWORD size) { out.write(data, size); });
-    out.close();
-    return out.good() && ::GetFileAttributesW(fileName.c_str()) != INVALID_FILE_ATTRIBUTES
-               ? TAttempt::Saved
-               : TAttempt::Refused;
+    bool written = true;
+    request.Read(limit, [&](const char* data, DWORD size) {
+        DWORD done = 0;
+        written = written && ::WriteFile(out.get(), data, size, &done, nullptr) && done == size;
+    });
+    return written ? TAttempt::Saved : TAttempt::Refused;
 }
 
 void RequireSuccess(DWORD status) {
@@ -179,33 +221,52 @@ bool IsRedirect(DWORD status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// A redirect's target as an absolute address: absolute, scheme-relative or rooted at the origin.
-std::wstring ResolveLocation(const std::wstring& current, const std::wstring& location) {
-    if (location.find(L"://") != std::wstring::npos)
-        return location;
-    if (location.rfind(L"//", 0) == 0)
-        return L"https:" + location;
-    const size_t origin = current.find(L'/', current.find(L"://") + 3);
-    const std::wstring base = origin == std::wstring::npos ? current : current.substr(0, origin);
-    if (location.rfind(L"/", 0) == 0)
-        return base + location;
-    const size_t folder = current.rfind(L'/');
-    return (origin == std::wstring::npos ? base + L"/" : current.substr(0, folder + 1)) + location;
+// A reference that starts with a scheme ("name:"), whatever the scheme.
+bool HasScheme(const std::wstring& reference) {
+    const size_t colon = reference.find(L':');
+    if (colon == 0 || colon == std::wstring::npos || !iswalpha(reference[0]))
+        return false;
+    for (size_t i = 1; i < colon; ++i)
+        if (!iswalnum(reference[i]) && reference[i] != L'+' && reference[i] != L'-' && reference[i] != L'.')
+            return false;
+    return true;
 }
 
-TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileName) {
+// A redirect's target as an absolute address: absolute, scheme-relative, rooted at the origin,
+// a query of the current path or relative to its folder. Both are read by WinHTTP, so a "://" in
+// a relative target's query does not make it absolute.
+std::wstring ResolveLocation(const std::wstring& current, const std::wstring& location) {
+    if (HasScheme(location))
+        return location; // absolute: the next request accepts https alone
+    if (location.rfind(L"//", 0) == 0)
+        return L"https:" + location;
+    URL_COMPONENTS parts;
+    if (!CrackUrl(current, parts))
+        throw EInternetError("Not an https address");
+    const std::wstring origin(current.c_str(), parts.lpszUrlPath - current.c_str());
+    const std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (location.rfind(L"/", 0) == 0)
+        return origin + location;
+    if (location.rfind(L"?", 0) == 0)
+        return origin + (path.empty() ? L"/" : path) + location;
+    const size_t folder = path.rfind(L'/');
+    return origin + (folder == std::wstring::npos ? L"/" : path.substr(0, folder + 1)) + location;
+}
+
+TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileName,
+                             const TTransferLimits& limits) {
     constexpr int kMaxRedirects = 10;
     try {
         std::wstring current = url;
         for (int hop = 0;; ++hop) {
-            TRequest request(current, L"GET"); // refuses anything but https
+            TRequest request(current, L"GET", limits); // refuses anything but https
             const DWORD status = request.Send(L"", "");
             if (IsRedirect(status) && hop < kMaxRedirects) {
                 current = ResolveLocation(current, request.Location());
                 continue;
             }
             RequireSuccess(status);
-            return SaveAnswer(request, fileName);
+            return SaveAnswer(request, fileName, limits.MaxDownload);
         }
     } catch (const EInternetError& error) {
         return error.SystemError() == 0 || IsCertificateError(error.SystemError()) ? TAttempt::Refused
@@ -217,38 +278,46 @@ TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileNa
 
 } // namespace
 
+TTransferLimits::TTransferLimits()
+    : ResolveMs(10000), ConnectMs(10000), SendMs(15000), ReceiveMs(15000), MaxAnswer(64 * 1024),
+      MaxDownload(std::uint64_t{MELODECK_MAX_DOWNLOAD_MIB} << 20), SetOption(::WinHttpSetOption) {}
+
 bool IsHttpsUrl(const std::wstring& url) {
     return url.size() > 8 && ::CompareStringOrdinal(url.c_str(), 8, L"https://", 8, TRUE) == CSTR_EQUAL;
 }
 
-std::string HttpsPost(const std::wstring& url, const std::string& body, const std::wstring& contentType) {
-    TRequest request(url, L"POST"); // a redirect is no answer
+std::string HttpsPost(const std::wstring& url, const std::string& body, const std::wstring& contentType,
+                      const TTransferLimits& limits) {
+    TRequest request(url, L"POST", limits); // a redirect is no answer
     RequireSuccess(request.Send(L"Content-Type: " + contentType + L"\r\n", body));
     std::string answer;
-    request.Read([&](const char* data, DWORD size) { answer.append(data, size); });
+    request.Read(limits.MaxAnswer, [&](const char* data, DWORD size) { answer.append(data, size); });
     return answer;
 }
 
-bool DownloadFile(const std::wstring& url, const std::wstring& fileName) {
+bool DownloadFile(const std::wstring& url, const std::wstring& fileName, const TTransferLimits& limits) {
     if (!IsHttpsUrl(url))
         return false;
-    const TAttempt first = DownloadWithWinHttp(url, fileName);
+    const TAttempt first = DownloadWithWinHttp(url, fileName, limits);
     if (first == TAttempt::Saved)
         return true;
     ::DeleteFileW(fileName.c_str());
     if (first == TAttempt::Refused)
         return false;
-    THttpsOnly httpsOnly;
-    if (::URLDownloadToFileW(nullptr, url.c_str(), fileName.c_str(), 0, &httpsOnly) == S_OK)
+    THttpsOnly httpsOnly(limits.MaxDownload);
+    WIN32_FILE_ATTRIBUTE_DATA saved{};
+    if (::URLDownloadToFileW(nullptr, url.c_str(), fileName.c_str(), 0, &httpsOnly) == S_OK &&
+        ::GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &saved) &&
+        ((std::uint64_t{saved.nFileSizeHigh} << 32) | saved.nFileSizeLow) <= limits.MaxDownload)
         return true;
     ::DeleteFileW(fileName.c_str());
     return false;
 }
 
 void APILoad(TVersion& version, std::wstring_view appName, const TVersion& current,
-             const std::wstring& endpoint) {
+             const std::wstring& endpoint, const TTransferLimits& limits) {
     version.LoadResponse(
-        HttpsPost(endpoint, TVersion::BuildRequestBody(appName, current), L"application/json"));
+        HttpsPost(endpoint, TVersion::BuildRequestBody(appName, current), L"application/json", limits));
 }
 
 } // namespace vex

@@ -23,7 +23,7 @@ protected:
             File = file;
             return DownloadWorks;
         };
-        options.Updates.Verify = [this](const std::wstring&) { return SignatureGood; };
+        options.Updates.Verify = [this](HANDLE, const std::wstring&) { return SignatureGood; };
         options.Updates.StartInstaller = [this](const std::wstring& file) {
             Started.push_back(file);
             return StartWorks;

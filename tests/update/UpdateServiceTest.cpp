@@ -21,28 +21,19 @@ const wchar_t kNewVersion[] =
     L"It now? The app will close to update";
 const wchar_t kFailed[] = L"The download failed. Open the website?";
 
-// One service for the whole run, started only when the test CA is trusted.
-VersionService* Service = nullptr;
+VersionService*& Service = updatetest::SharedService;
 
-class ServiceEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        if (updatetest::TestCaTrusted())
-            Service = new VersionService;
-    }
-    void TearDown() override {
-        delete Service;
-        Service = nullptr;
-    }
-};
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new ServiceEnvironment);
-
-#define REQUIRE_SERVICE()                                                                                    \
-    if (!Service)                                                                                            \
-    GTEST_SKIP() << "the test CA is not trusted in this run (scripts/with-test-ca.sh)"
+// Short time-outs and a small download limit, so that stalled and endless services are given up
+// on soon; the stand-in installers are far smaller than the limit.
+vex::TTransferLimits QuickLimits() {
+    vex::TTransferLimits limits;
+    limits.ResolveMs = limits.ConnectMs = limits.SendMs = limits.ReceiveMs = 1500;
+    limits.MaxDownload = 8u << 20;
+    return limits;
+}
 
 std::wstring TestFile(const std::wstring& name) {
-    return testsupport::ExeFolder() + L"\\update-service\\files\\" + name;
+    return updatetest::ServedFile(name);
 }
 
 // The error text of the query, or "" when it succeeded.
@@ -187,11 +178,18 @@ protected:
         ::SetEnvironmentVariableW(L"TEMP", Temp.Path().c_str());
         ::SetEnvironmentVariableW(L"MD_UPDATE_INSTALLER_LOG", Temp.File(L"installer.log").c_str());
         auto options = Options();
-        options.Updates = melodeck::UpdateServiceAt(Service->Https(L"/"), kPublisher);
-        options.Updates.Query = [this] { return melodeck::UpdateServiceAt(Endpoint, kPublisher).Query(); };
+        options.Updates = melodeck::UpdateServiceAt(Service->Https(L"/"), kPublisher, QuickLimits());
+        options.Updates.Query = [this] {
+            return melodeck::UpdateServiceAt(Endpoint, kPublisher, QuickLimits()).Query();
+        };
         auto start = options.Updates.StartInstaller;
         options.Updates.StartInstaller = [this, start](const std::wstring& file) {
             Started.push_back(file);
+            // The attack between the checks and the start: another signer's file put in place.
+            SwapRefused = !::CopyFileW(TestFile(L"installer-other-signer.exe").c_str(),
+                                       (file + L".swap").c_str(), FALSE) ||
+                          !::MoveFileExW((file + L".swap").c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
+            ::DeleteFileW((file + L".swap").c_str());
             return start(file);
         };
         options.EndProcess = [this] { Ended = true; };
@@ -220,6 +218,7 @@ protected:
     std::wstring Endpoint;
     std::vector<std::wstring> Started;
     bool Ended = false;
+    bool SwapRefused = false;
 
 private:
     std::wstring FOldTemp;
@@ -235,6 +234,9 @@ TEST_F(UpdateOverHttps, AVerifiedInstallerIsStartedWithTheArgumentAndTheProgramE
     ASSERT_EQ(Started.size(), 1u);
     EXPECT_TRUE(Ended);
     EXPECT_EQ(Form->Browser, nullptr);
+    EXPECT_TRUE(SwapRefused) << "the checked file was replaced before its start";
+    EXPECT_EQ(testsupport::ReadFileBytes(Started[0]),
+              testsupport::ReadFileBytes(TestFile(L"installer-signed.exe")));
 
     const std::wstring log = Temp.File(L"installer.log");
     ASSERT_TRUE(uitest::PumpUntil([&] { return testsupport::PathExists(log); }, 30000))
@@ -242,10 +244,13 @@ TEST_F(UpdateOverHttps, AVerifiedInstallerIsStartedWithTheArgumentAndTheProgramE
     std::string bytes = testsupport::ReadFileBytes(log);
     const std::wstring line(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
     EXPECT_EQ(line, Started[0] + L" -ad\n");
-    const std::wstring name = Started[0].substr(Started[0].rfind(L'\\') + 1);
-    EXPECT_EQ(Started[0].substr(0, Started[0].rfind(L'\\')), Temp.Path());
-    EXPECT_EQ(name.size(), std::wstring(L"updateinstall_12345678.exe").size()) << vex::text::ToUtf8(name);
-    EXPECT_EQ(name.rfind(L"updateinstall_", 0), 0u);
+    // %TEMP%\updateinstall_<random>\updateinstall_<random>.exe: a folder of its own.
+    const std::wstring folder = Started[0].substr(0, Started[0].rfind(L'\\'));
+    const std::wstring random =
+        folder.substr(folder.rfind(L'\\') + 1 + std::wstring(L"updateinstall_").size());
+    EXPECT_EQ(folder, Temp.File(L"updateinstall_" + random));
+    EXPECT_EQ(random.size(), 8u);
+    EXPECT_EQ(Started[0], folder + L"\\updateinstall_" + random + L".exe");
 }
 
 TEST_F(UpdateOverHttps, NothingThatFailsTheChecksIsEverStarted) {
@@ -264,6 +269,11 @@ TEST_F(UpdateOverHttps, NothingThatFailsTheChecksIsEverStarted) {
         {"host with a certificate of nobody's", Service->Untrusted(L"/files/installer-signed.exe")},
         {"missing (404 page)", Service->Https(L"/files/missing.exe")},
         {"no address", L""},
+        {"genuinely signed, but older than this program",
+         Service->Https(L"/files/installer-signed-older.exe")},
+        {"genuinely signed, this program's own version", Service->Https(L"/files/installer-signed-same.exe")},
+        {"genuinely signed, no version of its own",
+         Service->Https(L"/files/installer-signed-no-version.exe")},
     };
     for (const auto& c : attacks) {
         SCOPED_TRACE(c.Name);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -91,6 +93,29 @@ std::wstring VersionService::Answer(const std::wstring& version, const std::wstr
     if (!updateUrl.empty())
         path += L"&updateurl=" + UrlEncode(updateUrl);
     return Https(path);
+}
+
+VersionService* SharedService = nullptr;
+
+namespace {
+
+class ServiceEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (TestCaTrusted())
+            SharedService = new VersionService;
+    }
+    void TearDown() override {
+        delete SharedService;
+        SharedService = nullptr;
+    }
+};
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new ServiceEnvironment);
+
+} // namespace
+
+std::wstring ServedFile(const std::wstring& name) {
+    return testsupport::ExeFolder() + L"\\update-service\\files\\" + name;
 }
 
 std::wstring UrlEncode(const std::wstring& text) {

@@ -32,4 +32,16 @@ private:
 
 std::wstring UrlEncode(const std::wstring& text);
 
+// One service for the whole run, started only when the test CA is trusted; null otherwise.
+extern VersionService* SharedService;
+
+// A file the service serves under /files/, as the test files made it.
+std::wstring ServedFile(const std::wstring& name);
+
 } // namespace updatetest
+
+#define REQUIRE_SERVICE()                                                                                    \
+    if (!updatetest::SharedService)                                                                          \
+    GTEST_SKIP() << "the test CA is not trusted in this run (scripts/with-test-ca.sh)"
+
+namespace updatetest {} // namespace updatetest

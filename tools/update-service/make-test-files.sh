@@ -2,7 +2,8 @@
 # Test certificates and installers for the local version service, made fresh in the build tree:
 # a test root CA (trusted only inside the test run, see scripts/with-test-ca.sh), the service's
 # certificate for 127.0.0.1, and the installer signed by the publisher, by another signer, by a
-# self-made certificate with the publisher's name, unsigned and tampered after signing, and a
+# self-made certificate with the publisher's name, unsigned and tampered after signing, signed by
+# the publisher but stating an older, the same or no version of its own (a rollback), and a
 # server certificate of nobody's for the attacker's side.
 # Usage: make-test-files.sh <installer.exe> <out-folder>
 set -euo pipefail
@@ -56,6 +57,30 @@ cp "$installer" files/installer-unsigned.exe
 sign publisher installer-signed.exe
 sign other installer-other-signer.exe
 sign impostor installer-impostor.exe
+
+# A copy whose fixed version information states another product (and file) version, or none
+# (its signature word spoiled), signed afterwards like a genuine older release.
+versioned() {
+  python3 - "$installer" "files/$2.unsigned" "$1" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.find(struct.pack("<I", 0xFEEF04BD))
+assert at > 0, "no version resource in the stand-in installer"
+if sys.argv[3] == "none":
+    data[at:at + 4] = b"\0\0\0\0"
+else:
+    a, b, c, d = (int(x) for x in sys.argv[3].split("."))
+    for field in (8, 16):  # file version, product version
+        struct.pack_into("<II", data, at + field, (a << 16) | b, (c << 16) | d)
+open(sys.argv[2], "wb").write(data)
+PY
+  osslsigncode sign -certs publisher.pem -key publisher.key -h sha256 -n "Melodeck" \
+    -in "files/$2.unsigned" -out "files/$2" >/dev/null
+  rm -f "files/$2.unsigned"
+}
+versioned 1.1.0.0 installer-signed-older.exe
+versioned 1.2.1.0 installer-signed-same.exe
+versioned none installer-signed-no-version.exe
 
 # One byte of the payload changed after signing: the signature stays, the hash no longer fits.
 cp files/installer-signed.exe files/installer-tampered.exe

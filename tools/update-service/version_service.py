@@ -11,6 +11,8 @@ shared state:
   POST /echo                           {"result":false,"message":"<content type>|<body>"}
   *    /status/N                       status N with a valid newer answer
   *    /redirect?to=U                  302 to U
+  *    /stall                          reads the request, then never answers
+  *    /endless                        200 with an answer that never ends ({"result":true,... then padding)
   GET  /files/NAME                     a file of the files folder
   GET  /quit                           ends the service
 
@@ -56,6 +58,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = url.path
         if path.startswith("/status/"):
             return self.send(int(path[len("/status/"):]), json.dumps(NEWER))
+        if path == "/stall":
+            return self.stall()
+        if path == "/endless":
+            return self.endless()
         if path == "/redirect":
             return self.send(302, "", "text/plain", [("Location", query.get("to", "/"))])
         if path == "/quit":
@@ -84,6 +90,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             seen = self.headers.get("Content-Type", "") + "|" + body.decode("utf-8", "replace")
             return self.send(200, json.dumps({"result": False, "message": seen}))
         return self.send(404, "{}")
+
+    def stall(self):
+        # Until the client gives up and closes the connection.
+        self.close_connection = True
+        try:
+            while self.connection.recv(1024):
+                pass
+        except OSError:
+            pass
+
+    def endless(self):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        pad = b" " * 65536
+        try:
+            self.wfile.write(b'{"result":true,"version":"99.0","padding":"')
+            while True:
+                self.wfile.write(pad)
+        except OSError:
+            pass
 
     def handle_any(self):
         length = int(self.headers.get("Content-Length") or 0)
