@@ -112,6 +112,7 @@ private:
 
     // The daily update check.
     void DelayedUpdateCheckTimer();
+    bool FUpdateCheckRunning = false;
 
     // Extension synchronisation.
     void SyncExtensionVersion();

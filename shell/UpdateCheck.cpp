@@ -18,6 +18,15 @@ bool Ask(const std::wstring& text) {
 } // namespace
 
 void TMainForm::DoUpdateCheck(bool notifyStatus) {
+    // Its questions pump messages, so the daily timer (or a second click) could start another
+    // check inside this one and stack a second prompt on the first: one check at a time.
+    if (FUpdateCheckRunning)
+        return;
+    FUpdateCheckRunning = true;
+    const struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FUpdateCheckRunning};
     vex::TVersion latest;
     try {
         latest = FOptions.Updates.Query();

@@ -1,6 +1,11 @@
 // The update check's dialogue with a test double of the version service.
 #include "ShellTestSupport.h"
 
+#include "settings/Vex.IniSettings.h"
+
+#include <functional>
+#include <utility>
+
 using shelltest::ShellFixture;
 
 namespace {
@@ -10,6 +15,9 @@ protected:
     melodeck::TShellOptions Options() {
         auto options = ShellFixture::Options();
         options.Updates.Query = [this] {
+            ++Queries;
+            if (OnQuery)
+                std::exchange(OnQuery, nullptr)();
             if (Latest.empty())
                 throw std::runtime_error("no answer");
             vex::TVersion version;
@@ -32,12 +40,16 @@ protected:
         return options;
     }
     void SetUp() override {
+        // The daily check stays off: its own prompt would join the test's.
+        vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"app", L"check-updates", false);
         Form = std::make_unique<melodeck::TMainForm>(Options());
         Form->Show();
     }
 
     std::string Latest = "1.3", Url = "https://downloads.vantrelsoft.example/melodeck-setup.exe";
     bool DownloadWorks = true, SignatureGood = true, StartWorks = true, Ended = false;
+    int Queries = 0;
+    std::function<void()> OnQuery;
     std::vector<std::wstring> Downloaded, Started;
     std::wstring File;
 };
@@ -48,6 +60,17 @@ const wchar_t kNewVersion[] =
 const wchar_t kFailed[] = L"The download failed. Open the website?";
 
 } // namespace
+
+// A check that starts while another shows its questions (the daily timer fires inside the
+// user's check) does nothing: one prompt, one query.
+TEST_F(UpdateCheck, ACheckInsideARunningCheckDoesNothing) {
+    OnQuery = [this] { Form->DoUpdateCheck(false); };
+    uitest::MessageBoxAnswers answers({IDNO, IDNO});
+    Form->DoUpdateCheck(true);
+    EXPECT_EQ(Queries, 1);
+    EXPECT_EQ(answers.Texts, std::vector<std::wstring>{kNewVersion});
+    EXPECT_TRUE(Downloaded.empty());
+}
 
 TEST_F(UpdateCheck, SameOrOlderVersionsAreSilentUnlessAskedAndFailuresAlwaysSilent) {
     const struct {

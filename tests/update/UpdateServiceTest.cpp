@@ -5,6 +5,7 @@
 
 #include "common/Utf.h"
 #include "common/Vex.ShellFolders.h"
+#include "settings/Vex.IniSettings.h"
 #include "../shell/ShellTestSupport.h"
 #include "shell/ShellEnvironment.h"
 #include "update/InstallerSignature.h"
@@ -193,6 +194,8 @@ protected:
             return start(file);
         };
         options.EndProcess = [this] { Ended = true; };
+        // The daily check stays off: its own prompt would join the test's.
+        vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"app", L"check-updates", false);
         Form = std::make_unique<melodeck::TMainForm>(options);
         Form->Show();
     }
