@@ -21,12 +21,11 @@ std::wstring ScreenshotPath(const std::wstring& name) {
 namespace uitest {
 namespace {
 
-MessageBoxAnswers* gAnswers = nullptr;
-
-HWND VisibleMessageBox() {
+// The visible message box of a thread, if any.
+HWND VisibleMessageBoxOf(DWORD threadId) {
     HWND found = nullptr;
     ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
+        threadId,
         [](HWND window, LPARAM data) -> BOOL {
             wchar_t cls[32]{};
             ::GetClassNameW(window, cls, 32);
@@ -40,7 +39,8 @@ HWND VisibleMessageBox() {
     return found;
 }
 
-// The message is the longest static text of the box.
+// The message is the longest static text of the box. Read without sending messages, so the
+// watcher never waits on the box's thread.
 std::wstring MessageText(HWND box) {
     std::wstring text;
     ::EnumChildWindows(
@@ -48,7 +48,7 @@ std::wstring MessageText(HWND box) {
         [](HWND child, LPARAM data) -> BOOL {
             wchar_t cls[32]{}, buffer[1024]{};
             ::GetClassNameW(child, cls, 32);
-            ::GetWindowTextW(child, buffer, 1024);
+            ::InternalGetWindowText(child, buffer, 1024);
             auto* best = reinterpret_cast<std::wstring*>(data);
             if (_wcsicmp(cls, L"Static") == 0 && wcslen(buffer) > best->size())
                 *best = buffer;
@@ -60,27 +60,30 @@ std::wstring MessageText(HWND box) {
 
 } // namespace
 
-MessageBoxAnswers::MessageBoxAnswers(std::vector<int> buttons) : FButtons(std::move(buttons)) {
-    gAnswers = this;
-    FTimer = ::SetTimer(nullptr, 0, 20, Tick);
-}
+MessageBoxAnswers::MessageBoxAnswers(std::vector<int> buttons)
+    : FButtons(std::move(buttons)), FThreadId(::GetCurrentThreadId()),
+      FStop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), FWatcher([this] { Watch(); }) {}
 
 MessageBoxAnswers::~MessageBoxAnswers() {
-    ::KillTimer(nullptr, FTimer);
-    gAnswers = nullptr;
+    ::SetEvent(FStop);
+    FWatcher.join();
+    ::CloseHandle(FStop);
 }
 
-void CALLBACK MessageBoxAnswers::Tick(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    if (!gAnswers || gAnswers->FButtons.empty())
-        return;
-    const HWND box = VisibleMessageBox();
-    if (!box || ::GetPropW(box, L"MdAnswered"))
-        return;
-    ::SetPropW(box, L"MdAnswered", reinterpret_cast<HANDLE>(1));
-    gAnswers->Texts.push_back(MessageText(box));
-    const int button = gAnswers->FButtons.front();
-    gAnswers->FButtons.erase(gAnswers->FButtons.begin());
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+void MessageBoxAnswers::Watch() noexcept {
+    while (!FButtons.empty() && ::WaitForSingleObject(FStop, 20) == WAIT_TIMEOUT) {
+        const HWND box = VisibleMessageBoxOf(FThreadId);
+        if (!box || ::GetPropW(box, L"MdAnswered"))
+            continue;
+        ::SetPropW(box, L"MdAnswered", reinterpret_cast<HANDLE>(1));
+        try {
+            Texts.push_back(MessageText(box));
+        } catch (...) {
+        }
+        const int button = FButtons.front();
+        FButtons.erase(FButtons.begin());
+        ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    }
 }
 
 } // namespace uitest

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/Application.h"
@@ -21,17 +22,22 @@ template <typename Pred> bool PumpUntil(Pred pred, DWORD timeoutMs = 5000) {
 }
 
 // Answers this thread's message boxes in turn with the given buttons (IDYES, IDOK...) and
-// keeps the text of each.
+// keeps the text of each. A watcher thread answers, so a stream of posted messages that keeps
+// this thread's timers from firing cannot leave a box unanswered.
 class MessageBoxAnswers {
 public:
     explicit MessageBoxAnswers(std::vector<int> buttons);
     ~MessageBoxAnswers();
+    MessageBoxAnswers(const MessageBoxAnswers&) = delete;
+    MessageBoxAnswers& operator=(const MessageBoxAnswers&) = delete;
     std::vector<std::wstring> Texts;
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) noexcept;
+    void Watch() noexcept;
     std::vector<int> FButtons;
-    UINT_PTR FTimer = 0;
+    DWORD FThreadId;
+    HANDLE FStop;
+    std::thread FWatcher;
 };
 
 // The colour of a window's pixel as drawn on the screen.
