@@ -39,6 +39,9 @@ md_session_start() {
   trap md_session_stop EXIT
   "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
   wineserver -p >/dev/null 2>&1 </dev/null
-  # Wine's services (explorer, services.exe) start here, not under ctest.
+  # Wine's services (explorer, services.exe) start here, not under ctest: a desktop process
+  # that the first window of a test started would hold that test's output open to the end.
+  "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
+  "$WINE" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
   "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }
