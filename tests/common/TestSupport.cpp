@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "common/Utf.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +104,31 @@ bool KillHostProcesses(const std::wstring& pattern, const std::wstring& signal) 
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return true;
+}
+
+std::wstring HostPath(const std::wstring& path) {
+    using ToUnix = char*(__cdecl*)(const wchar_t*);
+    auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        throw std::runtime_error("no Wine host");
+    char* unix = toUnix(path.c_str());
+    if (!unix)
+        throw std::runtime_error("no host path");
+    std::wstring result = vex::text::FromUtf8(unix);
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return result;
+}
+
+bool KillMelodeckBrowsersOfThisPrefix() {
+    wchar_t appData[MAX_PATH]{};
+    if (!::GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH))
+        return false;
+    try {
+        return KillHostProcesses(HostPath(std::wstring(appData) + L"\\Vantrel Software\\Melodeck\\Browser"));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine) {

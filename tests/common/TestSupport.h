@@ -59,6 +59,13 @@ vex::UniqueKernelHandle StartProcess(const std::wstring& commandLine);
 // system's pkill; false when it could not be run.
 bool KillHostProcesses(const std::wstring& pattern, const std::wstring& signal = L"TERM");
 
+// Under Wine: the host's (Unix) path of a Windows path; throws elsewhere.
+std::wstring HostPath(const std::wstring& path);
+
+// Under Wine: ends the Linux browsers of Melodeck's profile in this prefix only (a browser of
+// another prefix on the same machine has the same names).
+bool KillMelodeckBrowsersOfThisPrefix();
+
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool PathExists(const std::wstring& path);

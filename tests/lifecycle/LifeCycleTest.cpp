@@ -12,9 +12,11 @@
 #include "settings/Vex.IniSettings.h"
 
 #include <gtest/gtest.h>
+
 #include <oleauto.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace lifecycle;
 using testsupport::PathExists;
@@ -67,7 +69,7 @@ protected:
     void TearDown() override {
         for (DWORD id : ProcessesOf(Installed(L"Melodeck.exe")))
             CloseMelodeck(id);
-        testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
+        testsupport::KillMelodeckBrowsersOfThisPrefix();
         ::SetEnvironmentVariableW(L"MELODECK_HOME_URL", nullptr);
         ::SetEnvironmentVariableW(L"MELODECK_UPDATE_ENDPOINT", nullptr);
         RemoveLeftovers();
@@ -80,13 +82,34 @@ protected:
     static void UninstallAsWindowsDoes(const std::wstring& folder) {
         const auto command = RecordString(L"QuietUninstallString");
         ASSERT_TRUE(command);
+        const auto before = UninstallerCopies();
         EXPECT_EQ(RunToEnd(*command), 0u);
         EXPECT_TRUE(
             uitest::PumpUntil([&] { return !KeyExists(kUninstallKey) && !PathExists(folder); }, 60000))
             << "record or folder left";
-        EXPECT_TRUE(
-            uitest::PumpUntil([] { return !PathExists(TempFolder() + L"\\uninstaller_temp.exe"); }, 30000))
-            << "the uninstaller's temporary copy is still there";
+        // The copy runs from a new folder of its own, in the user's or (with rights) the
+        // system's temporary folder; it deletes itself and that folder.
+        EXPECT_TRUE(uitest::PumpUntil([&] { return UninstallerCopies() == before; }, 30000))
+            << "the uninstaller's temporary copy or its folder is still there";
+    }
+
+    static std::set<std::wstring> UninstallerCopies() {
+        wchar_t windows[MAX_PATH]{};
+        ::GetWindowsDirectoryW(windows, MAX_PATH);
+        std::set<std::wstring> found;
+        for (const std::wstring& parent : {TempFolder(), std::wstring(windows) + L"\\Temp"}) {
+            WIN32_FIND_DATAW data;
+            const HANDLE search = ::FindFirstFileW((parent + L"\\Sweepkit-*").c_str(), &data);
+            if (search == INVALID_HANDLE_VALUE)
+                continue;
+            do
+                found.insert(parent + L"\\" + data.cFileName);
+            while (::FindNextFileW(search, &data));
+            ::FindClose(search);
+        }
+        if (PathExists(TempFolder() + L"\\uninstaller_temp.exe"))
+            found.insert(TempFolder() + L"\\uninstaller_temp.exe");
+        return found;
     }
 
     // A run that ended early leaves its installation: removed the way a user would.
@@ -258,7 +281,7 @@ void LifeCycle::StepUpdate() {
         << "Melodeck did not end for the update";
     // Under Wine the Linux browser of a program that ended through ExitProcess lives on and
     // holds the profile; on Windows it ends with its host. End it before the new copy starts.
-    testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
+    testsupport::KillMelodeckBrowsersOfThisPrefix();
 
     EXPECT_TRUE(uitest::PumpUntil([&] { return RecordString(L"DisplayVersion") == kNewerVersion; }, 120000))
         << "the downloaded installer did not update the record";
@@ -319,6 +342,13 @@ TEST_F(LifeCycle, AFolderOfTheUsersIsRefusedAndNoUserFileIsLost) {
         EXPECT_EQ(testsupport::ReadFileBytes(users.File(name)), bytes) << name;
     EXPECT_FALSE(PathExists(users.File(L"Melodeck.exe")));
     EXPECT_FALSE(KeyExists(kUninstallKey));
+
+    // A stray copy of the program among the user's files does not make the folder Melodeck's.
+    testsupport::WriteFileBytes(users.File(L"Melodeck.exe"), "a stray copy");
+    EXPECT_EQ(RunInstaller(kVersion, L"/S /D=" + users.Path()), 2u);
+    EXPECT_EQ(testsupport::ReadFileBytes(users.File(L"Melodeck.exe")), "a stray copy");
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+    ::DeleteFileW(users.File(L"Melodeck.exe").c_str());
 
     const std::wstring empty = users.File(L"Empty");
     std::filesystem::create_directories(empty);

@@ -81,7 +81,7 @@ protected:
                 Close(process.get());
         // A copy that had to be ended by force leaves its Linux browser behind under Wine,
         // which would keep the test runner's output open: end it too.
-        testsupport::KillHostProcesses(L"Vantrel Software/Melodeck/Browser");
+        testsupport::KillMelodeckBrowsersOfThisPrefix();
     }
     HANDLE Start(const std::wstring& arguments = L"") {
         Started.push_back(

@@ -15,21 +15,6 @@
 namespace updatetest {
 namespace {
 
-// The service is a host program: it takes host paths.
-std::wstring HostPath(const std::wstring& path) {
-    using ToUnix = char*(__cdecl*)(const wchar_t*);
-    auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix)
-        throw std::runtime_error("the version service needs Wine's host");
-    char* unix = toUnix(path.c_str());
-    if (!unix)
-        throw std::runtime_error("no host path");
-    std::wstring result = vex::text::FromUtf8(unix);
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return result;
-}
-
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
 }
@@ -47,12 +32,12 @@ bool TestCaTrusted() {
 VersionService::VersionService() {
     const std::wstring folder = testsupport::ExeFolder() + L"\\update-service\\";
     FPortFile = folder + testsupport::UniqueName(L"ports-") + L".txt";
-    const std::wstring host = HostPath(folder);
+    const std::wstring host = testsupport::HostPath(folder);
     std::wstring line = L"python3 " + Quoted(host + L"version_service.py") + L" --cert " +
                         Quoted(host + L"server.pem") + L" --key " + Quoted(host + L"server.key") +
                         L" --untrusted-cert " + Quoted(host + L"untrusted.pem") + L" --untrusted-key " +
                         Quoted(host + L"untrusted.key") + L" --files " + Quoted(host + L"files") +
-                        L" --portfile " + Quoted(HostPath(FPortFile)) + L" --lifetime 900";
+                        L" --portfile " + Quoted(testsupport::HostPath(FPortFile)) + L" --lifetime 900";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -72,7 +57,7 @@ VersionService::VersionService() {
 }
 
 VersionService::~VersionService() {
-    testsupport::KillHostProcesses(L"version_service.py .*" + HostPath(FPortFile));
+    testsupport::KillHostProcesses(L"version_service.py .*" + testsupport::HostPath(FPortFile));
     ::DeleteFileW(FPortFile.c_str());
 }
 
