@@ -9,16 +9,25 @@ Function TrimInstDir
 FunctionEnd
 
 ; $0 := "" when the folder may be installed into, else why not. Sweepkit removes the whole
-; install folder, so a folder of the user's that holds no Melodeck is never taken.
+; install folder, so only the recorded installation, an empty folder or one that holds nothing
+; but Melodeck's own items is taken: a stray Melodeck.exe does not make a user's folder ours.
 Function FolderAcceptable
   StrCpy $0 ""
-  ${If} ${FileExists} "$INSTDIR\Melodeck.exe"
+  ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $3 != ""
+  ${AndIf} $3 == "$INSTDIR\"
     Return
   ${EndIf}
   FindFirst $1 $2 "$INSTDIR\*"
   ${DoWhile} $2 != ""
     ${If} $2 != "."
     ${AndIf} $2 != ".."
+    ${AndIf} $2 != "Melodeck.exe"
+    ${AndIf} $2 != "WebView2Loader.dll"
+    ${AndIf} $2 != "Sweepkit.exe"
+    ${AndIf} $2 != "Extensions"
+    ${AndIf} $2 != "${STAGING}"
+    ${AndIf} $2 != "${RETIRED}"
       StrCpy $0 "The folder $INSTDIR already holds other files. Melodeck's uninstaller removes the whole folder it is installed in, so please choose an empty or a new folder."
       ${Break}
     ${EndIf}
@@ -111,7 +120,11 @@ FunctionEnd
   ${If} ${FileExists} "$INSTDIR\${RETIRED}\${ITEM}"
     RMDir /r "$INSTDIR\${ITEM}"
     Delete "$INSTDIR\${ITEM}"
+    ClearErrors
     Rename "$INSTDIR\${RETIRED}\${ITEM}" "$INSTDIR\${ITEM}"
+    ${If} ${Errors}
+      StrCpy $4 1
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -130,9 +143,13 @@ Function SwapInStagedFiles
   CreateDirectory "$INSTDIR\${RETIRED}"
   !insertmacro ForEachItem Retire
   !insertmacro ForEachItem PutInPlace
+  StrCpy $4 0
   ${If} $0 != ""
     !insertmacro ForEachItem Restore
   ${EndIf}
-  RMDir /r "$INSTDIR\${RETIRED}"
+  ; What could not be put back stays in the retired folder: it is the only copy left.
+  ${If} $4 == 0
+    RMDir /r "$INSTDIR\${RETIRED}"
+  ${EndIf}
   RMDir /r "$INSTDIR\${STAGING}"
 FunctionEnd
