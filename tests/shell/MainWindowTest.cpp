@@ -5,6 +5,8 @@
 #include "shell/Vex.Instances.h"
 
 #include <oleauto.h>
+#include <atomic>
+#include <thread>
 #include "ui/Graphics.h"
 #include "ui/Timers.h"
 
@@ -296,21 +298,23 @@ TEST_F(MainWindow, TheSystemMenuCommandsRunAsTheMenuSendsThem) {
     }
     {
         SCOPED_TRACE("Settings: the dialog opens");
-        // The dialog runs its own loop: a timer inside it notes the dialog and closes it.
-        bool shown = false;
-        ui::TTimer close(nullptr);
-        close.SetInterval(200);
-        close.OnTimer = [&] {
-            if (HWND dialog = ::FindWindowW(nullptr, L"Settings");
-                dialog && ::GetWindow(dialog, GW_OWNER) == window && ::IsWindowVisible(dialog)) {
-                shown = true;
-                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+        // The dialog runs its own loop: a watcher thread notes the dialog and closes it (a timer
+        // of this thread could be starved by the page's posted messages).
+        std::atomic<bool> shown = false, stop = false;
+        std::thread close([&] {
+            while (!stop && !shown) {
+                if (HWND dialog = ::FindWindowW(nullptr, L"Settings");
+                    dialog && ::GetWindow(dialog, GW_OWNER) == window && ::IsWindowVisible(dialog)) {
+                    shown = true;
+                    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                }
+                ::Sleep(50);
             }
-        };
-        close.SetEnabled(true);
+        });
         choose(L"Settings");
-        EXPECT_TRUE(PumpUntil([&] { return shown; }, 10000));
-        close.SetEnabled(false);
+        EXPECT_TRUE(PumpUntil([&] { return shown.load(); }, 10000));
+        stop = true;
+        close.join();
     }
     {
         SCOPED_TRACE("Minimize to tray");
