@@ -8,7 +8,14 @@ marker="$WINEPREFIX/.melodeck-prefix-v1"
 if [ ! -f "$marker" ]; then
   echo "Preparing Wine prefix in $WINEPREFIX"
   mkdir -p "$HOME"
-  "$WINE" wineboot --init >/dev/null 2>&1
+  # A first start of a new prefix has been seen to fail once (exit 53, no kernel32 in the
+  # half-made prefix); it is made again from scratch, once.
+  if ! "$WINE" wineboot --init >/dev/null 2>&1; then
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$HOME"
+    "$WINE" wineboot --init >/dev/null 2>&1
+  fi
   wineserver -w
 
   # Debian's Wine does not load its own fonts: without them there is no Tahoma.
