@@ -1,4 +1,5 @@
 #include "ImageDigestRanges.h"
+#include "ImageBytes.h"
 
 #include <cstdint>
 
@@ -12,12 +13,7 @@ constexpr std::uint16_t kPe32 = 0x10B, kPe32Plus = 0x20B;
 constexpr std::size_t kSecurityDirectory = 4;
 
 std::optional<std::uint32_t> Read(std::string_view image, std::size_t offset, std::size_t bytes) {
-    if (offset > image.size() || image.size() - offset < bytes)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(image[offset + i])) << (8 * i);
-    return value;
+    return ReadImageField(image, offset, bytes);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ImageVersion.h"
+#include "ImageBytes.h"
 
 #include <cstdint>
 
@@ -11,12 +12,7 @@ constexpr std::size_t kResourceDirectory = 2;
 constexpr int kMaxDepth = 3; // type, name, language
 
 std::optional<std::uint32_t> Read(std::string_view image, std::size_t offset, std::size_t bytes) {
-    if (offset > image.size() || image.size() - offset < bytes)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(image[offset + i])) << (8 * i);
-    return value;
+    return ReadImageField(image, offset, bytes);
 }
 
 struct TSection {
