@@ -164,10 +164,10 @@ TEST_F(MediaKeys, DISABLED_TheKeysDriveTheMusicFromTheTrayWhileAnotherProgramHas
     ASSERT_TRUE(Becomes(kState, L"\"playing\""));
     EXPECT_FALSE(Form->PlayingShown);
     Form->RestoreFromTray();
-    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, shelltest::kIconFollowsMs));
     EXPECT_NE(Form->Taskbar1->Buttons()[1].Icon, playIcon);
     Press(TInputPath::X, kPlayPause);
-    EXPECT_TRUE(PumpUntil([&] { return !Form->PlayingShown; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !Form->PlayingShown; }, shelltest::kIconFollowsMs));
     EXPECT_EQ(Form->Taskbar1->Buttons()[1].Icon, playIcon);
 
     // The keys are Melodeck's until its window goes.

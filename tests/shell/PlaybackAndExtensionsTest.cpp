@@ -54,7 +54,7 @@ TEST_F(Playback, TheThreeTaskbarButtonsRunTheirScriptsAndTheIconFollows) {
     Form->Taskbar1->Click(1);
     EXPECT_EQ(Form->PeriodicUpdaterTask->Interval(), 100u);
     ASSERT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
-    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, shelltest::kIconFollowsMs));
     EXPECT_NE(buttons[1].Icon, playIcon);
     EXPECT_EQ(Form->PeriodicUpdaterTask->Interval(), 2000u);
 
@@ -65,7 +65,7 @@ TEST_F(Playback, TheThreeTaskbarButtonsRunTheirScriptsAndTheIconFollows) {
 
     // Paused from inside the page: the icon turns back at a later poll.
     Script(L"document.getElementById('audio').pause()");
-    EXPECT_TRUE(PumpUntil([&] { return !Form->PlayingShown; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !Form->PlayingShown; }, shelltest::kIconFollowsMs));
     EXPECT_EQ(buttons[1].Icon, playIcon);
 }
 
@@ -79,7 +79,7 @@ TEST_F(Playback, NothingIsPolledWhileInTheTray) {
     PumpUntil([&] { return ::GetTickCount64() > until; }, 6000);
     EXPECT_FALSE(Form->PlayingShown);
     Form->RestoreFromTray();
-    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return Form->PlayingShown; }, shelltest::kIconFollowsMs));
 }
 
 TEST_F(ExtensionFolder, NewFoldersAreInstalledAndListedGoneOnesRemoved) {

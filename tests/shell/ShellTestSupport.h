@@ -12,6 +12,10 @@
 
 namespace shelltest {
 
+// A state poll waits only 100 ms for the page's answer; on a loaded machine several 2 s polls can
+// pass before one is answered in time, so the taskbar icon is given that long to follow.
+constexpr int kIconFollowsMs = 20000;
+
 class ShellFixture : public testing::Test {
 protected:
     void TearDown() override { Close(); }
