@@ -16,7 +16,15 @@ md_build_windows
 
 echo "== Windows tests under Wine"
 . "$root/scripts/session.sh"
+export MD_URL_LOG="$MD_BUILD_DIR/win/opened-urls.log"
+rm -f "$MD_URL_LOG"
 md_session_start
+status=0
 # The update tests' CA is trusted by this run only (a private mount namespace), never the host.
 "$root/scripts/with-test-ca.sh" "$MD_BUILD_DIR/win/update-service/ca.pem" \
-  ctest --test-dir "$MD_BUILD_DIR/win" --output-on-failure -j 2
+  ctest --test-dir "$MD_BUILD_DIR/win" --output-on-failure -j 2 || status=$?
+if [ -s "$MD_URL_LOG" ]; then
+  echo "== Web addresses the tests asked the browser to open"
+  cat "$MD_URL_LOG"
+fi
+exit "$status"

@@ -33,7 +33,13 @@ void SendKey(TInputPath path, WORD virtualKey, const wchar_t* keysym) {
         ASSERT_EQ(::SendInput(2, input, sizeof(INPUT)), 2u);
     } else {
         // Under Wine a Linux program starts from its Unix path; its handle cannot be waited on.
-        testsupport::StartProcess(std::wstring(L"Z:\\usr\\bin\\xdotool key ") + keysym);
+        // Without a window manager X gives keys to whatever window holds the X focus, which need
+        // not be the one Windows has in front, so the key goes with a focus on that window.
+        std::wstring command = L"Z:\\usr\\bin\\xdotool ";
+        if (const auto xWindow = reinterpret_cast<ULONG_PTR>(
+                ::GetPropW(::GetForegroundWindow(), L"__wine_x11_whole_window")))
+            command += L"windowfocus " + std::to_wstring(xWindow) + L" ";
+        testsupport::StartProcess(command + L"key " + keysym);
     }
 }
 
@@ -73,15 +79,15 @@ public:
     bool Wait(const wchar_t* suffix) { return Pumped(Open(suffix).get()); }
     void Set(const wchar_t* suffix) { ::SetEvent(Open(suffix).get()); }
     // The window of "window" mode saw a key-down since the last call.
-    bool SawKey() { return Pumped(FKey.get()); }
+    bool SawKey(int timeoutMs = 20000) { return Pumped(FKey.get(), timeoutMs); }
     bool SawPress() { return Pumped(FPressed.get()); }
 
 private:
     vex::UniqueKernelHandle Open(const wchar_t* suffix) {
         return vex::UniqueKernelHandle(::OpenEventW(EVENT_ALL_ACCESS, FALSE, (FName + suffix).c_str()));
     }
-    static bool Pumped(HANDLE event) {
-        return PumpUntil([&] { return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }, 20000);
+    static bool Pumped(HANDLE event, int timeoutMs = 20000) {
+        return PumpUntil([&] { return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }, timeoutMs);
     }
     std::wstring FName;
     std::vector<vex::UniqueKernelHandle> FEvents;
@@ -96,9 +102,14 @@ constexpr WORD kAllVirtualKeys[] = {VK_MEDIA_PLAY_PAUSE, VK_MEDIA_NEXT_TRACK, VK
 class MediaKeys : public ShellFixture {
 protected:
     // Input arrives: a shift key sent the same way reaches the focused window of the other program.
+    // A window that has just been shown may not take keys yet, so the first is sent until one lands.
     void InputFlows(TOtherProgram& other, TInputPath path) {
-        SendKey(path, VK_SHIFT, L"shift");
-        ASSERT_TRUE(other.SawKey()) << PathName(path) << " input does not arrive";
+        bool arrived = false;
+        for (int attempt = 0; attempt < 20 && !arrived; ++attempt) {
+            SendKey(path, VK_SHIFT, L"shift");
+            arrived = other.SawKey(1000);
+        }
+        ASSERT_TRUE(arrived) << PathName(path) << " input does not arrive";
     }
     void Press(TInputPath path, const TKeyPress& key) { SendKey(path, key.VirtualKey, key.Keysym); }
     bool Becomes(const wchar_t* script, const std::wstring& json) { return ScriptBecomes(script, json); }
@@ -128,9 +139,7 @@ protected:
 
 } // namespace
 
-// Disabled until the input path is reliable: in a fresh CI run the first keys sent through X
-// did not reach the helper window (SawKey false) and nothing after them arrived either.
-TEST_F(MediaKeys, DISABLED_TheKeysDriveTheMusicFromTheTrayWhileAnotherProgramHasTheFocus) {
+TEST_F(MediaKeys, TheKeysDriveTheMusicFromTheTrayWhileAnotherProgramHasTheFocus) {
     Start();
     for (const auto key : kAllKeys)
         EXPECT_TRUE(Form->MediaKeys().Registered(key)) << static_cast<int>(key);
@@ -177,9 +186,7 @@ TEST_F(MediaKeys, DISABLED_TheKeysDriveTheMusicFromTheTrayWhileAnotherProgramHas
         EXPECT_TRUE(KeyIsFree(key)) << std::hex << key;
 }
 
-// Disabled until understood: in some runs the test program ends with exit code 1 in the middle
-// of this test, after a URL was opened through the host's default browser.
-TEST_F(MediaKeys, DISABLED_AKeyAnotherProgramHoldsIsLeftToItAndTakenOnceFree) {
+TEST_F(MediaKeys, AKeyAnotherProgramHoldsIsLeftToItAndTakenOnceFree) {
     TOtherProgram holder(L"hold");
     ASSERT_TRUE(holder.Wait(L"-held"));
     uitest::MessageBoxAnswers answers({IDOK, IDOK, IDOK});
@@ -218,8 +225,7 @@ TEST_F(MediaKeys, DISABLED_AKeyAnotherProgramHoldsIsLeftToItAndTakenOnceFree) {
     EXPECT_EQ(Script(kTitle), L"\"Blue Hour\"");
 }
 
-// Disabled for the same reason as the tray test above (keys through X not arriving).
-TEST_F(MediaKeys, DISABLED_WithTheSettingOffNoKeyIsTakenAndTheKeysDoNothing) {
+TEST_F(MediaKeys, WithTheSettingOffNoKeyIsTakenAndTheKeysDoNothing) {
     vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"media-keys", L"general", false);
     Start();
     for (const auto key : kAllKeys)
