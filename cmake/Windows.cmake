@@ -88,7 +88,7 @@ target_compile_definitions(mdupdate PRIVATE MELODECK_MAX_DOWNLOAD_MIB=${MELODECK
 # Melodeck, the shell: its window and parts in a library the tests use too.
 set(MELODECK_HOME_URL "https://music.vantrelsoft.example/" CACHE STRING "The web app's home address")
 add_library(mdshell STATIC
-  shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/ExtensionSync.cpp
+  shell/MainForm.cpp shell/MainBrowser.cpp shell/DebugPanel.cpp shell/Playback.cpp shell/BrowserRecovery.cpp shell/ExtensionSync.cpp
   shell/TrayAndChrome.cpp shell/ShellEnvironment.cpp shell/DarkFrame.cpp shell/SettingsForm.cpp
   shell/ShortcutLink.cpp shell/UpdateCheck.cpp shell/MediaKeys.cpp)
 set(MELODECK_UPDATE_ENDPOINT "https://api.vantrelsoft.example/" CACHE STRING "The version service's address")

@@ -73,10 +73,16 @@ public:
 
 class TFailedArgs : public browser::TComObject<browser::TStubProcessFailedEventArgs> {
 public:
+    explicit TFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : FKind(kind) {}
     HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
-        *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+        if (!kind)
+            return E_POINTER;
+        *kind = FKind;
         return S_OK;
     }
+
+private:
+    COREWEBVIEW2_PROCESS_FAILED_KIND FKind;
 };
 
 // The script result as JSON text, as the runtime hands it out; "null" for undefined.
@@ -227,13 +233,17 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
         if (FView)
             FView->ShowFrame(params.value("data", std::string()));
     } else if (method == "Inspector.targetCrashed") {
-        ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>().get());
+        RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
     }
 }
 
 void TRuntimeWebView::BrowserLost() {
     FClosed = true;
-    ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>().get());
+    RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+}
+
+void TRuntimeWebView::RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    ProcessFailed.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TFailedArgs>(kind).get());
 }
 
 HRESULT TRuntimeWebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {

@@ -137,6 +137,7 @@ protected:
 private:
     void Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply = {});
     void CompleteNavigation(bool success, int status);
+    void RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void RefreshTitle(std::function<void()> then);
     void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);
     void ApplyResourceFilters();

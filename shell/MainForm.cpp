@@ -69,6 +69,10 @@ void TMainForm::BuildLayout() {
     StartURLLoader->SetInterval(1);
     StartURLLoader->SetEnabled(false);
     StartURLLoader->OnTimer = [this] { StartURLLoaderTimer(); };
+    BrowserRecovery = new ui::TTimer(this);
+    BrowserRecovery->SetInterval(500);
+    BrowserRecovery->SetEnabled(false);
+    BrowserRecovery->OnTimer = [this] { BrowserRecoveryTimer(); };
     PeriodicUpdaterTask = new ui::TTimer(this);
     PeriodicUpdaterTask->SetInterval(2000);
     PeriodicUpdaterTask->OnTimer = [this] { PeriodicUpdaterTaskTimer(); };
@@ -171,6 +175,9 @@ void TMainForm::FormCreate() {
     };
     Browser->OnCreateWebViewCompleted = [this](browser::TCustomEdgeBrowser*, HRESULT) {
         BrowserCreateWebViewCompleted();
+    };
+    Browser->OnProcessFailed = [this](browser::TCustomEdgeBrowser*, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+        BrowserProcessFailed(kind);
     };
     Browser->UserDataFolder = FOptions.AppData + L"Browser\\";
     InitializeWebView();
@@ -290,7 +297,8 @@ void TMainForm::ApplyZoom(double zoom) {
 }
 
 void TMainForm::ShutDownBrowser() {
-    for (ui::TTimer* timer : {DelayedUpdateCheck, DebugStat, StartURLLoader, PeriodicUpdaterTask})
+    for (ui::TTimer* timer :
+         {DelayedUpdateCheck, DebugStat, StartURLLoader, PeriodicUpdaterTask, BrowserRecovery})
         if (timer)
             timer->SetEnabled(false);
     FMediaKeys->Release(); // nothing may run against the browser that goes now

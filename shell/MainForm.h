@@ -8,6 +8,7 @@
 #include "MainBrowser.h"
 #include "MediaKeys.h"
 #include "ShellEnvironment.h"
+#include "ShellRules.h"
 
 #include "settings/Vex.IniSettings.h"
 #include "ui/Forms.h"
@@ -64,6 +65,7 @@ public:
     ui::TTimer* DebugStat = nullptr;
     ui::TTimer* StartURLLoader = nullptr;
     ui::TTimer* PeriodicUpdaterTask = nullptr;
+    ui::TTimer* BrowserRecovery = nullptr;
     ui::TTaskbar* Taskbar1 = nullptr;
     ui::TActionList* ActionList1 = nullptr;
     ui::TAction* ActionPrev = nullptr;
@@ -71,6 +73,8 @@ public:
     ui::TAction* ActionNext = nullptr;
     // The keyboard's media keys, which run the taskbar buttons' actions.
     const TMediaKeys& MediaKeys() const { return *FMediaKeys; }
+    // Automatic recoveries of a failed browser left this minute.
+    TRecoveryBudget& RecoveryBudget() { return FRecoveryBudget; }
 
     // Page state (see the creation sequence and the navigation handlers).
     std::wstring StartURL;
@@ -99,6 +103,12 @@ private:
     void StartURLLoaderTimer();
     void BrowserCreateWebViewCompleted();
     void BrowserNavigationCompleted(int webErrorStatus);
+
+    // A browser or page process that ends is replaced by a new one at the page shown.
+    void BrowserProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    void BrowserRecoveryTimer();
+    TRecoveryBudget FRecoveryBudget;
+    std::wstring FRecoverURL;
 
     // Playback control and page state.
     void MediaPrevious();

@@ -44,6 +44,28 @@ std::wstring ErrorStatusName(int status) {
     return names[status];
 }
 
+std::wstring ProcessFailedName(int kind) {
+    switch (kind) {
+    case 0:
+        return L"BROWSER_PROCESS_EXITED";
+    case 1:
+        return L"RENDER_PROCESS_EXITED";
+    case 2:
+        return L"RENDER_PROCESS_UNRESPONSIVE";
+    default:
+        return L"PROCESS_FAILED";
+    }
+}
+
+bool TRecoveryBudget::Take(unsigned long long nowMs) {
+    constexpr unsigned long long kMinuteMs = 60000;
+    std::erase_if(FTaken, [&](unsigned long long taken) { return nowMs - taken >= kMinuteMs; });
+    if (FTaken.size() >= kPerMinute)
+        return false;
+    FTaken.push_back(nowMs);
+    return true;
+}
+
 bool ShowsPage(int status) {
     return status == 0 || status == 9;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's decisions that need no window: the error pane's status names, which stored or
 // configured addresses it accepts, and the extension folder synchronisation plan.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,21 @@ double LimitZoom(double zoom);
 // The settings slider's position for a stored zoom: the limited zoom in percent, halves going to
 // the even neighbour.
 int ZoomSliderPosition(double zoom);
+
+// The error pane's name for a failed browser process (the runtime's process-failed kinds).
+std::wstring ProcessFailedName(int processFailedKind);
+
+// A browser that fails is brought back on its own a few times a minute at most; past that the
+// error pane stays, so a page that crashes its renderer at once does not loop for ever.
+class TRecoveryBudget {
+public:
+    static constexpr std::size_t kPerMinute = 3;
+    // True, and counted, when a recovery at nowMs (a monotonic clock) stays within the budget.
+    bool Take(unsigned long long nowMs);
+
+private:
+    std::vector<unsigned long long> FTaken;
+};
 
 struct TExtensionSyncPlan {
     std::vector<std::wstring> Install; // folder names, in folder order

@@ -155,3 +155,23 @@ TEST(StoredZoom, IsLimitedBeforeItBecomesASliderPosition) {
         EXPECT_EQ(ZoomSliderPosition(c.Stored), c.Position);
     }
 }
+
+TEST(BrowserRecoveryBudget, ThreeRecoveriesInAnyMinuteAndEachFailedKindNamed) {
+    TRecoveryBudget budget;
+    const struct {
+        unsigned long long AtMs;
+        bool Allowed;
+    } steps[] = {
+        {1000, true},  {2000, true},   {30000, true},  {60999, false}, // three within the minute
+        {61000, true},                                                 // the first has aged out
+        {62000, true}, {62001, false}, {89999, false},                 // 30000, 61000, 62000 count
+        {90000, true},                                                 // 30000 aged out
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(budget.Take(step.AtMs), step.Allowed) << step.AtMs;
+
+    EXPECT_EQ(ProcessFailedName(0), L"BROWSER_PROCESS_EXITED");
+    EXPECT_EQ(ProcessFailedName(1), L"RENDER_PROCESS_EXITED");
+    EXPECT_EQ(ProcessFailedName(2), L"RENDER_PROCESS_UNRESPONSIVE");
+    EXPECT_EQ(ProcessFailedName(7), L"PROCESS_FAILED");
+}

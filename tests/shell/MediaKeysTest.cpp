@@ -36,8 +36,8 @@ void SendKey(TInputPath path, WORD virtualKey, const wchar_t* keysym) {
         // Without a window manager X gives keys to whatever window holds the X focus, which need
         // not be the one Windows has in front, so the key goes with a focus on that window.
         std::wstring command = L"Z:\\usr\\bin\\xdotool ";
-        if (const auto xWindow = reinterpret_cast<ULONG_PTR>(
-                ::GetPropW(::GetForegroundWindow(), L"__wine_x11_whole_window")))
+        if (const auto xWindow =
+                reinterpret_cast<ULONG_PTR>(::GetPropW(::GetForegroundWindow(), L"__wine_x11_whole_window")))
             command += L"windowfocus " + std::to_wstring(xWindow) + L" ";
         testsupport::StartProcess(command + L"key " + keysym);
     }

@@ -1,0 +1,73 @@
+// A browser or page renderer that ends while Melodeck plays is replaced by a new one at the page
+// that was shown, a few times a minute at most.
+#include "ShellTestSupport.h"
+
+using shelltest::ShellFixture;
+using uitest::PumpUntil;
+
+namespace {
+
+class BrowserRecovery : public ShellFixture {
+protected:
+    // The host's processes of this test's browser profile, renderers alone or all of them.
+    void Kill(bool renderersOnly) {
+        const std::wstring profile = testsupport::HostPath(Data.Path() + L"\\Browser");
+        Script(L"window.beforeFailure = 1");
+        ASSERT_TRUE(
+            testsupport::KillHostProcesses(renderersOnly ? L"type=renderer.*" + profile : profile, L"KILL"));
+    }
+    // The page is back: a new document at the address shown before, drawn in the window.
+    bool PageIsBack(const std::wstring& url) {
+        return PumpUntil(
+            [&] {
+                if (!Form->FirstLoadDone || Form->IsNavigating || Form->StartupLogo->Visible() ||
+                    Form->Browser->LocationURL() != url ||
+                    Script(L"typeof window.beforeFailure") != L"\"undefined\"")
+                    return false;
+                const HWND page =
+                    ::FindWindowExW(Form->Browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
+                const COLORREF seen =
+                    page ? uitest::PixelAt(page, 600, Form->ClientHeight() - 150) : 0xFFFFFF;
+                return GetRValue(seen) < 0x20 && GetGValue(seen) < 0x20 && GetBValue(seen) < 0x20;
+            },
+            60000);
+    }
+};
+
+} // namespace
+
+TEST_F(BrowserRecovery, AnEndedRendererOrBrowserIsReplacedAtThePageShownUntilTheMinutesBudgetIsSpent) {
+    Start();
+    const std::wstring shown = Server->Url("/library");
+    Form->Browser->Navigate(shown);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !Form->IsNavigating && Form->Browser->LocationURL() == shown; }, 20000));
+
+    for (const bool renderersOnly : {true, false}) {
+        SCOPED_TRACE(renderersOnly ? "renderer" : "browser");
+        Kill(renderersOnly);
+        ASSERT_TRUE(PageIsBack(shown));
+        EXPECT_FALSE(Form->ErrorPane->Visible());
+        // The taskbar buttons drive the new page.
+        Form->Taskbar1->Click(1);
+        EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+        Form->Taskbar1->Click(1);
+        EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"paused\""));
+    }
+
+    // With the minute's recoveries spent the error pane stays, and its button still brings the
+    // browser back.
+    while (Form->RecoveryBudget().Take(::GetTickCount64())) {
+    }
+    Kill(false);
+    ASSERT_TRUE(PumpUntil([&] { return Form->ErrorPane->Visible(); }, 30000));
+    EXPECT_EQ(Form->Label4->Caption(), L"BROWSER_PROCESS_EXITED");
+    EXPECT_FALSE(Form->StartupLogo->Visible());
+    Form->BtAct_Reload->Click();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return Form->FirstLoadDone && !Form->IsNavigating && !Form->ErrorPane->Visible() &&
+                   Form->Browser->LocationURL() == Server->Url("/");
+        },
+        60000));
+}
