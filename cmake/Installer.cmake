@@ -20,29 +20,16 @@ math(EXPR MD_NEXT_MINOR "${CMAKE_MATCH_2} + 1")
 set(MELODECK_NEWER_VERSION ${CMAKE_MATCH_1}.${MD_NEXT_MINOR}.0.0)
 
 set(MD_INSTALLER_DIR ${CMAKE_BINARY_DIR}/installer)
-set(MD_PAYLOAD_DIR ${MD_INSTALLER_DIR}/payload)
 set(MELODECK_INSTALLER ${MD_INSTALLER_DIR}/Melodeck-Setup-${MELODECK_VERSION}.exe)
 file(GLOB MD_INSTALLER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/installer/*)
-
-# What the installer carries: the programs without their debugging information, and the
-# extensions folder.
-add_custom_command(OUTPUT ${MD_PAYLOAD_DIR}/Melodeck.exe
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${MD_PAYLOAD_DIR}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${MD_PAYLOAD_DIR}
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/Sweepkit.exe $<TARGET_FILE:Sweepkit>
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/WebView2Loader.dll $<TARGET_FILE:WebView2Loader>
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/Extensions ${MD_PAYLOAD_DIR}/Extensions
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${MD_PAYLOAD_DIR}/Melodeck.exe $<TARGET_FILE:Melodeck>
-  DEPENDS Melodeck Sweepkit WebView2Loader demo_files ${CMAKE_BINARY_DIR}/demo/index.html
-  VERBATIM)
 
 function(md_make_installer output version)
   get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${version} -DBINDIR=${MD_PAYLOAD_DIR} -DOUTFILE=${output}
+    COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${version} -DBINDIR=${MD_DIST_DIR} -DOUTFILE=${output}
             ${CMAKE_SOURCE_DIR}/installer/Melodeck.nsi
-    DEPENDS ${MD_PAYLOAD_DIR}/Melodeck.exe ${MD_INSTALLER_SOURCES}
+    DEPENDS ${MD_DIST_FILES} ${MD_INSTALLER_SOURCES}
     VERBATIM)
 endfunction()
 

@@ -112,6 +112,7 @@ add_executable(Sweepkit WIN32 uninstaller/main.cpp uninstaller/Sweepkit.rc ${MD_
 target_link_options(Sweepkit PRIVATE -municode)
 target_link_libraries(Sweepkit PRIVATE mduninstaller)
 
+include(cmake/Dist.cmake)
 include(cmake/Installer.cmake)
 include(cmake/WindowsTests.cmake)
 include(cmake/LifeCycleTests.cmake)

@@ -43,7 +43,7 @@ stop_demo() {
 }
 trap stop_demo EXIT
 
-"$md_root/scripts/with-test-ca.sh" "$service/ca.pem" "$md_root/cmake/wine-run.sh" ./Melodeck.exe "$@" \
+"$md_root/scripts/with-test-ca.sh" "$service/ca.pem" "$md_root/cmake/wine-run.sh" ./dist/Melodeck.exe "$@" \
   >melodeck.log 2>&1 &
 melodeck=$!
 sleep "${MELODECK_SCREENSHOT_DELAY:-12}"

@@ -111,7 +111,7 @@ std::wstring InstallerFile(const std::wstring& version) {
 }
 
 std::wstring PayloadFile(const std::wstring& name) {
-    return testsupport::ExeFolder() + L"\\installer\\payload\\" + name;
+    return testsupport::ExeFolder() + L"\\dist\\" + name;
 }
 
 std::optional<std::wstring> RecordString(const std::wstring& name, const wchar_t* key) {
