@@ -80,4 +80,31 @@ std::optional<unsigned long> LauncherPid(std::string_view text) {
     return pid;
 }
 
+std::optional<THostProcessStat> ParseHostProcessStat(std::string_view text) {
+    // "pid (name) S ppid ...": the name may hold spaces and parentheses, so fields count from the
+    // last ") "; the start time is the 22nd field, 19 after the state.
+    const auto close = text.rfind(") ");
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(close + 2);
+    THostProcessStat stat;
+    for (int field = 0; field < 19; ++field) {
+        const auto space = text.find(' ');
+        if (space == 0 || space == std::string_view::npos)
+            return std::nullopt;
+        if (field == 0) {
+            if (space != 1)
+                return std::nullopt;
+            stat.State = text[0];
+        }
+        text.remove_prefix(space + 1);
+    }
+    const auto end = text.find_first_of(" \n");
+    const std::string_view start = text.substr(0, end);
+    const auto [last, error] = std::from_chars(start.data(), start.data() + start.size(), stat.StartTime);
+    if (start.empty() || error != std::errc() || last != start.data() + start.size())
+        return std::nullopt;
+    return stat;
+}
+
 } // namespace rt::pipe

@@ -58,4 +58,12 @@ std::string LauncherScript();
 // The launcher's process id from the pid file's text, once it is complete.
 std::optional<unsigned long> LauncherPid(std::string_view pidFileText);
 
+// What the host's process table says of a process (the text of its /proc/<pid>/stat): its state
+// letter and its start time, which tells a process from a later one that got the same pid.
+struct THostProcessStat {
+    char State = 0;
+    unsigned long long StartTime = 0;
+};
+std::optional<THostProcessStat> ParseHostProcessStat(std::string_view statText);
+
 } // namespace rt::pipe

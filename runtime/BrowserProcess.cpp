@@ -226,9 +226,13 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
 
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     while (!FHostProcessId) {
-        if (const auto pid = pipe::LauncherPid(ReadSmallFile(inFolder(pipe::kPidFile))))
+        if (const auto pid = pipe::LauncherPid(ReadSmallFile(inFolder(pipe::kPidFile)))) {
+            // The launcher becomes the browser, keeping its pid and start time, which later tell
+            // it from a process that reuses the pid.
             FHostProcessId = *pid;
-        else if (::GetTickCount64() >= end)
+            const auto stat = HostProcessStat();
+            FHostStartTime = stat ? stat->StartTime : 0;
+        } else if (::GetTickCount64() >= end)
             return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
         else
             ::Sleep(10);
@@ -248,13 +252,17 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
     return S_OK;
 }
 
-bool TBrowserProcess::HostProcessRunning() const {
-    // The host's process table (a zombie has ended too).
+std::optional<pipe::THostProcessStat> TBrowserProcess::HostProcessStat() const {
     std::ifstream stat(std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(FHostProcessId) + L"\\stat"));
     std::string text;
     std::getline(stat, text);
-    const auto state = text.rfind(") ");
-    return stat.good() && state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
+    return stat.good() ? pipe::ParseHostProcessStat(text) : std::nullopt;
+}
+
+bool TBrowserProcess::HostProcessRunning() const {
+    // A zombie has ended too, and a process that got the pid later is not ours.
+    const auto stat = HostProcessStat();
+    return stat && stat->State != 'Z' && stat->StartTime == FHostStartTime;
 }
 
 bool TBrowserProcess::WaitForExit(DWORD timeoutMs) {

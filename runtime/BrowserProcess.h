@@ -4,9 +4,11 @@
 // running under Wine. The browser ends when its pipe does, so it ends when its host does.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BrowserPipeRules.h"
 #include "common/WinHandles.h"
 
 namespace rt {
@@ -16,7 +18,8 @@ bool RunningUnderWine();
 std::wstring HostPath(const std::wstring& windowsPath);
 
 // The browser to start: the folder's own executable when a folder is given, else
-// MELODECK_BROWSER (development builds), else Edge or Chrome as registered, else chromium under Wine; "" when none.
+// MELODECK_BROWSER (development builds), else Edge or Chrome as registered, else chromium under Wine; "" when
+// none.
 std::wstring FindBrowserExecutable(const std::wstring& executableFolder);
 
 struct TBrowserLaunch {
@@ -60,11 +63,13 @@ private:
     HRESULT StartWithInheritedPipes(const TBrowserLaunch& launch, const std::vector<std::wstring>& args);
     HRESULT StartThroughLauncher(const TBrowserLaunch& launch, const std::vector<std::wstring>& args,
                                  DWORD timeoutMs);
+    std::optional<pipe::THostProcessStat> HostProcessStat() const;
     bool HostProcessRunning() const;
 
     vex::UniqueKernelHandle FProcess;
     UINT32 FProcessId = 0;
     unsigned long FHostProcessId = 0;
+    unsigned long long FHostStartTime = 0;
     TBrowserPipe FPipe;
     std::wstring FCommandLine;
 };

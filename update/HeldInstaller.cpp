@@ -64,8 +64,14 @@ std::unique_ptr<THeldInstaller> THeldInstaller::InNewFolder(const std::wstring& 
 }
 
 bool THeldInstaller::Hold() {
+    // A link put in the download's place would be held while the name it stands for could be
+    // pointed elsewhere: the name itself is opened, and only a plain file is held.
     FFile.reset(::CreateFileW(FPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (FFile && (!::GetFileInformationByHandle(FFile.get(), &info) ||
+                  (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))))
+        FFile.reset();
     return static_cast<bool>(FFile);
 }
 

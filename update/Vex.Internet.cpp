@@ -4,6 +4,8 @@
 #include "common/WinHandles.h"
 
 #include <windows.h>
+
+#include <algorithm>
 #include <urlmon.h>
 #include <winhttp.h>
 
@@ -147,19 +149,28 @@ struct TRequest {
         return location;
     }
 
-    // Hands the answer to sink in pieces; an answer longer than limit is cut off as a failure.
-    template <typename Sink> void Read(std::uint64_t limit, Sink&& sink) {
+    // Hands the answer to sink in pieces; an answer longer than limit, or one still coming after
+    // durationMs (a service that trickles a byte now and then never trips a receive time-out),
+    // is cut off as a failure.
+    template <typename Sink> void Read(std::uint64_t limit, DWORD durationMs, Sink&& sink) {
+        const ULONGLONG start = ::GetTickCount64();
         char buffer[16384];
         std::uint64_t total = 0;
         for (;;) {
-            DWORD got = 0;
-            if (!::WinHttpReadData(Request.get(), buffer, sizeof buffer, &got))
+            // Only what has arrived is read: a read for more may wait until its buffer is full.
+            DWORD available = 0, got = 0;
+            if (!::WinHttpQueryDataAvailable(Request.get(), &available))
+                Fail("Reading the answer failed");
+            if (available > 0 &&
+                !::WinHttpReadData(Request.get(), buffer, std::min<DWORD>(available, sizeof buffer), &got))
                 Fail("Reading the answer failed");
             if (got == 0)
                 return;
             total += got;
             if (total > limit)
                 Refuse("The answer is too long");
+            if (::GetTickCount64() - start > durationMs)
+                Refuse("The answer takes too long");
             sink(buffer, got);
         }
     }
@@ -168,7 +179,8 @@ struct TRequest {
 // Refuses a redirect of the system's download away from https, and a download beyond the limit.
 class THttpsOnly final : public IBindStatusCallback {
 public:
-    explicit THttpsOnly(std::uint64_t limit) : FLimit(limit) {}
+    THttpsOnly(std::uint64_t limit, DWORD durationMs)
+        : FLimit(limit), FDurationMs(durationMs), FStart(::GetTickCount64()) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == IID_IUnknown || iid == IID_IBindStatusCallback) {
             *object = static_cast<IBindStatusCallback*>(this);
@@ -185,7 +197,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG, ULONG status, LPCWSTR text) override {
         if (status == BINDSTATUS_REDIRECTING && !(text && IsHttpsUrl(text)))
             return E_ABORT;
-        return progress > FLimit ? E_ABORT : S_OK;
+        return progress > FLimit || ::GetTickCount64() - FStart > FDurationMs ? E_ABORT : S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return S_OK; }
@@ -194,18 +206,20 @@ public:
 
 private:
     std::uint64_t FLimit;
+    DWORD FDurationMs;
+    ULONGLONG FStart;
 };
 
 enum class TAttempt { Saved, Refused, NoAnswer };
 
-TAttempt SaveAnswer(TRequest& request, const std::wstring& fileName, std::uint64_t limit) {
+TAttempt SaveAnswer(TRequest& request, const std::wstring& fileName, const TTransferLimits& limits) {
     // Nobody else reads or writes a file that is still being written.
     const UniqueFileHandle out(::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out)
         return TAttempt::Refused;
     bool written = true;
-    request.Read(limit, [&](const char* data, DWORD size) {
+    request.Read(limits.MaxDownload, limits.DownloadMs, [&](const char* data, DWORD size) {
         DWORD done = 0;
         written = written && ::WriteFile(out.get(), data, size, &done, nullptr) && done == size;
     });
@@ -266,7 +280,7 @@ TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileNa
                 continue;
             }
             RequireSuccess(status);
-            return SaveAnswer(request, fileName, limits.MaxDownload);
+            return SaveAnswer(request, fileName, limits);
         }
     } catch (const EInternetError& error) {
         return error.SystemError() == 0 || IsCertificateError(error.SystemError()) ? TAttempt::Refused
@@ -279,7 +293,8 @@ TAttempt DownloadWithWinHttp(const std::wstring& url, const std::wstring& fileNa
 } // namespace
 
 TTransferLimits::TTransferLimits()
-    : ResolveMs(10000), ConnectMs(10000), SendMs(15000), ReceiveMs(15000), MaxAnswer(64 * 1024),
+    : ResolveMs(10000), ConnectMs(10000), SendMs(15000), ReceiveMs(15000), AnswerMs(60000),
+      DownloadMs(30 * 60000), MaxAnswer(64 * 1024),
       MaxDownload(std::uint64_t{MELODECK_MAX_DOWNLOAD_MIB} << 20), SetOption(::WinHttpSetOption) {}
 
 bool IsHttpsUrl(const std::wstring& url) {
@@ -291,7 +306,8 @@ std::string HttpsPost(const std::wstring& url, const std::string& body, const st
     TRequest request(url, L"POST", limits); // a redirect is no answer
     RequireSuccess(request.Send(L"Content-Type: " + contentType + L"\r\n", body));
     std::string answer;
-    request.Read(limits.MaxAnswer, [&](const char* data, DWORD size) { answer.append(data, size); });
+    request.Read(limits.MaxAnswer, limits.AnswerMs,
+                 [&](const char* data, DWORD size) { answer.append(data, size); });
     return answer;
 }
 
@@ -304,7 +320,7 @@ bool DownloadFile(const std::wstring& url, const std::wstring& fileName, const T
     ::DeleteFileW(fileName.c_str());
     if (first == TAttempt::Refused)
         return false;
-    THttpsOnly httpsOnly(limits.MaxDownload);
+    THttpsOnly httpsOnly(limits.MaxDownload, limits.DownloadMs);
     WIN32_FILE_ATTRIBUTE_DATA saved{};
     if (::URLDownloadToFileW(nullptr, url.c_str(), fileName.c_str(), 0, &httpsOnly) == S_OK &&
         ::GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &saved) &&

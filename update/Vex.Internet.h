@@ -28,9 +28,10 @@ private:
 // cannot hold the window for long. The option setter is WinHTTP's own; tests put one in its place
 // that refuses.
 struct TTransferLimits {
-    TTransferLimits(); // the build's defaults
-    DWORD ResolveMs, ConnectMs, SendMs, ReceiveMs;
-    std::size_t MaxAnswer;     // the version service's answer (64 KiB)
+    TTransferLimits();                             // the build's defaults
+    DWORD ResolveMs, ConnectMs, SendMs, ReceiveMs; // each step
+    DWORD AnswerMs, DownloadMs;                    // the whole of an answer, of a download
+    std::size_t MaxAnswer;                         // the version service's answer (64 KiB)
     std::uint64_t MaxDownload; // an installer (a build setting, 512 MiB unless set otherwise)
     // WinHttpSetOption's shape (a HINTERNET is a void*), without WinHTTP's header that clashes
     // with WinINet's.

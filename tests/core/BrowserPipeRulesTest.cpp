@@ -98,6 +98,33 @@ TEST(BrowserPipeRules, TheLauncherPidIsReadOnlyOnceComplete) {
     }
 }
 
+TEST(BrowserPipeRules, TheHostProcessStatGivesStateAndStartTime) {
+    const struct {
+        const char* Text;
+        char State;
+        unsigned long long StartTime; // 0: not read
+    } cases[] = {
+        {"25233 (cat) R 25189 25189 15057 0 -1 4194304 98 0 0 0 0 0 0 0 20 0 1 0 1410495 3133440 380\n", 'R',
+         1410495},
+        {"7 (a) b) (c) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 99 0 0", 'S', 99}, // a name with ") "
+        {"7 (x) Z 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 123456789012\n", 'Z', 123456789012},
+        {"7 (x) R 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0", 0, 0}, // cut before the start time
+        {"7 (x) R 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 12x4 5", 0, 0},
+        {"7 (x) RS 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5 5", 0, 0},
+        {"no process", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto stat = ParseHostProcessStat(c.Text);
+        ASSERT_EQ(stat.has_value(), c.StartTime != 0);
+        if (stat) {
+            EXPECT_EQ(stat->State, c.State);
+            EXPECT_EQ(stat->StartTime, c.StartTime);
+        }
+    }
+}
+
 #ifndef _WIN32
 // The launcher itself, with /bin/sh, and a stand-in browser that answers each message on its
 // descriptor 4; this test plays the host's part.

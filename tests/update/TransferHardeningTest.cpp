@@ -184,6 +184,22 @@ TEST(HeldInstaller, TheCheckedFileCannotBeReplacedWrittenOrRemovedUntilLetGo) {
     ::RemoveDirectoryW(path.substr(0, path.rfind(L'\\')).c_str());
 }
 
+TEST(HeldInstaller, ALinkPutInTheDownloadsPlaceIsNotHeld) {
+    testsupport::ScratchFolder parent;
+    auto installer = vex::THeldInstaller::InNewFolder(parent.Path());
+    ASSERT_TRUE(installer);
+    const std::wstring target = parent.File(L"elsewhere.exe");
+    testsupport::WriteFileBytes(target,
+                                testsupport::ReadFileBytes(testsupport::HelperPath(L"test_child.exe")));
+    if (!::CreateSymbolicLinkW(installer->Path().c_str(), target.c_str(), 0))
+        GTEST_SKIP() << "no symbolic links here (" << ::GetLastError() << ")";
+    EXPECT_FALSE(installer->Hold());
+    ::DeleteFileW(installer->Path().c_str());
+
+    testsupport::WriteFileBytes(installer->Path(), "a plain file");
+    EXPECT_TRUE(installer->Hold()) << "the control";
+}
+
 TEST(HeldInstaller, OnlyTheHeldFilesOwnNewerVersionAndSignatureAreAccepted) {
     REQUIRE_SERVICE();
     const struct {
@@ -238,6 +254,16 @@ TEST(TransferLimits, AServiceThatNeverAnswersIsGivenUp) {
     testsupport::ScratchFolder folder;
     EXPECT_FALSE(
         vex::DownloadFile(SharedService->Https(L"/stall"), folder.File(L"setup.exe"), QuickLimits()));
+    EXPECT_FALSE(testsupport::PathExists(folder.File(L"setup.exe")));
+}
+
+TEST(TransferLimits, AnAnswerThatTricklesInIsCutOffAsAWhole) {
+    REQUIRE_SERVICE();
+    auto limits = QuickLimits();
+    limits.AnswerMs = limits.DownloadMs = 3000;
+    EXPECT_EQ(QueryFailure(SharedService->Https(L"/trickle"), limits), "The answer takes too long");
+    testsupport::ScratchFolder folder;
+    EXPECT_FALSE(vex::DownloadFile(SharedService->Https(L"/trickle"), folder.File(L"setup.exe"), limits));
     EXPECT_FALSE(testsupport::PathExists(folder.File(L"setup.exe")));
 }
 

@@ -13,6 +13,7 @@ shared state:
   *    /redirect?to=U                  302 to U
   *    /stall                          reads the request, then never answers
   *    /endless                        200 with an answer that never ends ({"result":true,... then padding)
+  *    /trickle                        200 with a valid answer sent a byte every 0.2 s (about 30 s)
   GET  /files/NAME                     a file of the files folder
   GET  /quit                           ends the service
 
@@ -29,6 +30,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 NEWER = {"result": True, "version": "99.0", "updateurl": ""}
@@ -62,6 +64,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.stall()
         if path == "/endless":
             return self.endless()
+        if path == "/trickle":
+            return self.trickle()
         if path == "/redirect":
             return self.send(302, "", "text/plain", [("Location", query.get("to", "/"))])
         if path == "/quit":
@@ -111,6 +115,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'{"result":true,"version":"99.0","padding":"')
             while True:
                 self.wfile.write(pad)
+        except OSError:
+            pass
+
+    def trickle(self):
+        # Each byte comes well within any receive time-out; only a limit on the whole answer ends it.
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        answer = b'{"result":true,"version":"99.0","padding":"' + b" " * 100 + b'"}'
+        try:
+            self.wfile.write(answer[:40])
+            for i in range(40, len(answer)):
+                self.wfile.flush()
+                time.sleep(0.2)
+                self.wfile.write(answer[i:i + 1])
         except OSError:
             pass
 
