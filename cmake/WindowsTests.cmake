@@ -31,7 +31,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/ImageDigestRangesTest.cpp tests/core/StartupRulesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
-  tests/core/DrawModeLayoutTest.cpp
+  tests/core/DrawModeLayoutTest.cpp tests/core/PublishedPropertiesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
