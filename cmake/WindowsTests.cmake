@@ -59,6 +59,10 @@ md_add_test(ui_tests SOURCES
   tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp tests/common/TestSupport.cpp
   LIBS mdui mdsettings)
 
+md_add_test(toolkit_tests SOURCES
+  tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/ui/UiTestSupport.cpp tests/common/TestSupport.cpp
+  LIBS mdtoolkit)
+
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp
   tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp tests/common/TestSupport.cpp

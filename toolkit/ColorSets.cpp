@@ -103,12 +103,14 @@ ui::TPropertyList FXPersistentColor::MakeProperties(std::span<const FXColorPrope
     for (const FXColorProperty& entry : table) {
         const int slot = entry.Slot;
         if (slot == EnabledSlot) {
-            list.Boolean(std::wstring(entry.Name), &FXPersistentColor::Enabled, &FXPersistentColor::SetEnabled);
+            list.Boolean(std::wstring(entry.Name), &FXPersistentColor::Enabled,
+                         &FXPersistentColor::SetEnabled);
             continue;
         }
         list.Add({std::wstring(entry.Name), ui::TTypeKind::Integer,
                   [slot](const ui::IPublished& o) {
-                      return ui::TPropValue(std::int64_t(static_cast<const FXPersistentColor&>(o).Slot(slot)));
+                      return ui::TPropValue(
+                          std::int64_t(static_cast<const FXPersistentColor&>(o).Slot(slot)));
                   },
                   [slot](ui::IPublished& o, const ui::TPropValue& value) {
                       static_cast<FXPersistentColor&>(o).WriteSlot(

@@ -17,7 +17,8 @@ const TPublishedProperty* TPropertyList::Find(std::wstring_view name) const {
 }
 
 std::vector<const TPublishedProperty*> TPropertyList::All() const {
-    std::vector<const TPublishedProperty*> all = FBase ? FBase->All() : std::vector<const TPublishedProperty*>{};
+    std::vector<const TPublishedProperty*> all =
+        FBase ? FBase->All() : std::vector<const TPublishedProperty*>{};
     for (const TPublishedProperty& property : FOwn)
         all.push_back(&property);
     return all;

@@ -36,7 +36,9 @@ public:
     template <typename T, typename V>
     TPropertyList& Integer(std::wstring name, V (T::*getter)() const, void (T::*setter)(V) = nullptr) {
         return Add({std::move(name), sizeof(V) > 4 ? TTypeKind::Int64 : TTypeKind::Integer,
-                    [getter](const IPublished& o) { return TPropValue(static_cast<std::int64_t>((Of<T>(o).*getter)())); },
+                    [getter](const IPublished& o) {
+                        return TPropValue(static_cast<std::int64_t>((Of<T>(o).*getter)()));
+                    },
                     Setter<T, V>(setter)});
     }
     template <typename T>
@@ -54,7 +56,8 @@ public:
     }
     // An object-valued property: the way to a two-segment name.
     template <typename T, typename U> TPropertyList& Object(std::wstring name, U* (T::*getter)() const) {
-        return Add({std::move(name), TTypeKind::Class,
+        return Add({std::move(name),
+                    TTypeKind::Class,
                     [getter](const IPublished& o) {
                         return TPropValue(static_cast<IPublished*>((Of<T>(o).*getter)()));
                     },

@@ -83,17 +83,18 @@ TEST(PublishedProperties, PathsResolveToTheirObjectAndProperty) {
         bool OnInner;
     };
     const Case cases[] = {
-        {L"Left", true, false},        {L"left", true, false},         {L"Inner.Left", true, true},
-        {L"INNER.caption", true, true}, {L"Inner", true, false},        {L"Missing", false, false},
+        {L"Left", true, false},           {L"left", true, false},        {L"Inner.Left", true, true},
+        {L"INNER.caption", true, true},   {L"Inner", true, false},       {L"Missing", false, false},
         {L"Inner.Missing", false, false}, {L"Left.Width", false, false}, {L"", false, false},
-        {L".Left", false, false},      {L"Inner.", false, false},      {L"Inner..Left", false, false},
+        {L".Left", false, false},         {L"Inner.", false, false},     {L"Inner..Left", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("path \"" + Narrow(c.Path) + "\"");
         const auto target = ResolvePropertyPath(box, c.Path);
         ASSERT_EQ(target.has_value(), c.Found);
-        if (c.Found)
+        if (c.Found) {
             EXPECT_EQ(target->Object, c.OnInner ? static_cast<IPublished*>(box.FInner.get()) : &box);
+        }
     }
     // The second segment of a path through an absent object names nothing.
     box.FInner.reset();
