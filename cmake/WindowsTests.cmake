@@ -60,7 +60,8 @@ md_add_test(ui_tests SOURCES
   LIBS mdui mdsettings)
 
 md_add_test(toolkit_tests SOURCES
-  tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/ui/UiTestSupport.cpp tests/common/TestSupport.cpp
+  tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/toolkit/RegistryTest.cpp
+  tests/ui/UiTestSupport.cpp tests/common/TestSupport.cpp
   LIBS mdtoolkit)
 
 md_add_test(uninstaller_tests SOURCES
