@@ -30,7 +30,7 @@ add_executable(core_tests
   tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp tests/core/ImageDigestRangesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
-  tests/core/DrawModeLayoutTest.cpp
+  tests/core/DrawModeLayoutTest.cpp tests/core/PublishedPropertiesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)

@@ -39,6 +39,11 @@ add_library(mdui STATIC
 )
 target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
 
+# The drawn toolkit's Windows side: theme manager, animators, registry variant.
+add_library(mdtoolkit STATIC toolkit/AnimationThread.cpp toolkit/Lumo.Animation.cpp toolkit/Lumo.ThemeManager.cpp
+  toolkit/Lumo.Registry.cpp)
+target_link_libraries(mdtoolkit PUBLIC mdui mdcommon)
+
 add_library(mdsettings STATIC settings/Vex.IniSettings.cpp settings/FileReplace.cpp settings/FormPosition.cpp)
 target_link_libraries(mdsettings PUBLIC mdcommon mdui)
 

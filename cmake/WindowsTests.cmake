@@ -31,7 +31,7 @@ md_add_test(core_tests_win SOURCES
   tests/core/ImageDigestRangesTest.cpp tests/core/StartupRulesTest.cpp
   tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
   tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
-  tests/core/DrawModeLayoutTest.cpp
+  tests/core/DrawModeLayoutTest.cpp tests/core/PublishedPropertiesTest.cpp
   LIBS mdcore)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
@@ -58,6 +58,11 @@ md_add_test(ui_tests SOURCES
   tests/ui/UiTestSupport.cpp tests/ui/LayoutAndFormsTest.cpp tests/ui/TimersAndShellTest.cpp
   tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp tests/common/TestSupport.cpp
   LIBS mdui mdsettings)
+
+md_add_test(toolkit_tests SOURCES
+  tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/toolkit/RegistryTest.cpp
+  tests/ui/UiTestSupport.cpp tests/common/TestSupport.cpp
+  LIBS mdtoolkit)
 
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp

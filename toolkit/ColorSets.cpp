@@ -1,7 +1,5 @@
 #include "ColorSets.h"
 
-#include "common/TextCase.h"
-
 #include <array>
 
 namespace lumo {
@@ -100,25 +98,34 @@ void FXPersistentColor::NotifyOwner() {
     FOwner->UpdateTheme(true);
 }
 
-const FXColorProperty* FXPersistentColor::FindProperty(std::wstring_view name) const {
-    for (const FXColorProperty& property : Published())
-        if (vex::text::EqualsIgnoreCase(property.Name, name))
-            return &property;
-    return nullptr;
+ui::TPropertyList FXPersistentColor::MakeProperties(std::span<const FXColorProperty> table) {
+    ui::TPropertyList list;
+    for (const FXColorProperty& entry : table) {
+        const int slot = entry.Slot;
+        if (slot == EnabledSlot) {
+            list.Boolean(std::wstring(entry.Name), &FXPersistentColor::Enabled,
+                         &FXPersistentColor::SetEnabled);
+            continue;
+        }
+        list.Add({std::wstring(entry.Name), ui::TTypeKind::Integer,
+                  [slot](const ui::IPublished& o) {
+                      return ui::TPropValue(
+                          std::int64_t(static_cast<const FXPersistentColor&>(o).Slot(slot)));
+                  },
+                  [slot](ui::IPublished& o, const ui::TPropValue& value) {
+                      static_cast<FXPersistentColor&>(o).WriteSlot(
+                          slot, static_cast<TColor>(std::get<std::int64_t>(value)));
+                  }});
+    }
+    return list;
+}
+
+const ui::TPublishedProperty* FXPersistentColor::FindProperty(std::wstring_view name) const {
+    return Published().Find(name);
 }
 
 void FXPersistentColor::Assign(const FXPersistentColor& source) {
-    if (&source == this)
-        return;
-    for (const FXColorProperty& from : source.Published()) {
-        const FXColorProperty* to = FindProperty(from.Name);
-        if (!to || (to->Slot == EnabledSlot) != (from.Slot == EnabledSlot))
-            continue;
-        if (to->Slot == EnabledSlot)
-            SetEnabled(source.Enabled());
-        else
-            WriteSlot(to->Slot, source.Slot(from.Slot));
-    }
+    ui::AssignPublished(*this, source);
 }
 
 // --- FXColorSets
@@ -148,8 +155,9 @@ TColor FXColorSets::GetColor(int role, bool darkTheme) const {
     }
 }
 
-std::span<const FXColorProperty> FXColorSets::Published() const {
-    return ColorSetsProps;
+const ui::TPropertyList& FXColorSets::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(ColorSetsProps);
+    return properties;
 }
 
 FXCompleteColorSets::FXCompleteColorSets(IFXComponent* owner)
@@ -162,8 +170,9 @@ TColor FXCompleteColorSets::GetColor(int role, bool darkTheme) const {
     return FXColorSets::GetColor(role, darkTheme);
 }
 
-std::span<const FXColorProperty> FXCompleteColorSets::Published() const {
-    return CompleteColorSetsProps;
+const ui::TPropertyList& FXCompleteColorSets::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(CompleteColorSetsProps);
+    return properties;
 }
 
 // --- FXColorSet
@@ -192,8 +201,9 @@ TColor FXColorSet::GetColor(int role) const {
     }
 }
 
-std::span<const FXColorProperty> FXColorSet::Published() const {
-    return ColorSetProps;
+const ui::TPropertyList& FXColorSet::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(ColorSetProps);
+    return properties;
 }
 
 FXCompleteColorSet::FXCompleteColorSet(IFXComponent* owner) : FXColorSet(owner, {DefaultAccent, 0, 0, 0}) {}
@@ -209,8 +219,9 @@ TColor FXCompleteColorSet::GetColor(int role) const {
     return role == 3 ? BackGroundInterior() : FXColorSet::GetColor(role);
 }
 
-std::span<const FXColorProperty> FXCompleteColorSet::Published() const {
-    return CompleteColorSetProps;
+const ui::TPropertyList& FXCompleteColorSet::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(CompleteColorSetProps);
+    return properties;
 }
 
 // --- single state colours
@@ -234,8 +245,9 @@ TColor FXSingleColorStateSets::GetColor(bool darkTheme, FXControlState state) co
     return Color(StateIndex(state) + (darkTheme ? 3 : 0));
 }
 
-std::span<const FXColorProperty> FXSingleColorStateSets::Published() const {
-    return SingleStateSetsProps;
+const ui::TPropertyList& FXSingleColorStateSets::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(SingleStateSetsProps);
+    return properties;
 }
 
 FXSingleColorStateSet::FXSingleColorStateSet(IFXComponent* owner)
@@ -261,8 +273,9 @@ void FXSingleColorStateSet::LoadFrom(const FXSingleColorStateSet& other) {
     LoadFrom(other.None(), other.Hover(), other.Press());
 }
 
-std::span<const FXColorProperty> FXSingleColorStateSet::Published() const {
-    return SingleStateSetProps;
+const ui::TPropertyList& FXSingleColorStateSet::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(SingleStateSetProps);
+    return properties;
 }
 
 // --- background and foreground state colours
@@ -286,8 +299,9 @@ TColor FXColorStateSets::GetColor(bool darkTheme, bool foreground, FXControlStat
     return Color((darkTheme ? 6 : 0) + (foreground ? 3 : 0) + StateIndex(state));
 }
 
-std::span<const FXColorProperty> FXColorStateSets::Published() const {
-    return StateSetsProps;
+const ui::TPropertyList& FXColorStateSets::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(StateSetsProps);
+    return properties;
 }
 
 FXColorStateSet::FXColorStateSet(IFXComponent* owner)
@@ -303,8 +317,9 @@ void FXColorStateSet::LoadFrom(const FXColorStateSets& sets, bool darkTheme) {
         WriteSlot(1 + i, sets.Color((darkTheme ? 6 : 0) + i));
 }
 
-std::span<const FXColorProperty> FXColorStateSet::Published() const {
-    return StateSetProps;
+const ui::TPropertyList& FXColorStateSet::Published() const {
+    static const ui::TPropertyList properties = MakeProperties(StateSetProps);
+    return properties;
 }
 
 void LoadAccentInteractStates(FXSingleColorStateSet& target, TColor accent) {

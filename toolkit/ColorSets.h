@@ -5,6 +5,7 @@
 #include "toolkit/FXComponent.h"
 #include "toolkit/Lumo.Colors.h"
 #include "toolkit/ThemeRules.h"
+#include "ui/PublishedProperties.h"
 
 #include <span>
 #include <string_view>
@@ -14,13 +15,14 @@ namespace lumo {
 
 constexpr TColor DefaultAccent = 13924352; // 0xD47800
 
-// One published property: Slot -1 is the Boolean `Enabled`, any other slot a colour.
+// One published property of a class's table: Slot -1 is the Boolean `Enabled`, any other slot
+// a colour.
 struct FXColorProperty {
     std::wstring_view Name;
     int Slot;
 };
 
-class FXPersistentColor {
+class FXPersistentColor : public ui::IPublished {
 public:
     virtual ~FXPersistentColor() = default;
     FXPersistentColor(const FXPersistentColor&) = delete;
@@ -30,15 +32,18 @@ public:
     bool Enabled() const { return FEnable; }
     void SetEnabled(bool value);
 
-    virtual std::span<const FXColorProperty> Published() const = 0;
     // The published property of that name (any letter case), or null.
-    const FXColorProperty* FindProperty(std::wstring_view name) const;
+    const ui::TPublishedProperty* FindProperty(std::wstring_view name) const;
     // Copies every published property of source whose name the target also publishes.
     void Assign(const FXPersistentColor& source);
 
 protected:
     // notifies: whether colour writes tell the owner (the *Sets classes do, on every write).
     FXPersistentColor(IFXComponent* owner, std::vector<TColor> colors, bool notifies);
+
+    // The property list of a class's table: colours read and write their slots (writes
+    // notifying as the class does), `Enabled` goes through SetEnabled.
+    static ui::TPropertyList MakeProperties(std::span<const FXColorProperty> table);
 
     TColor Slot(int slot) const { return FColors[slot]; }
     void WriteSlot(int slot, TColor value);
@@ -65,7 +70,7 @@ public:
 
     // 0 Accent, 1 foreground, 2 background, 3 background interior; any other role 0.
     virtual TColor GetColor(int role, bool darkTheme) const;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 
 protected:
     FXColorSets(IFXComponent* owner, std::vector<TColor> colors);
@@ -81,7 +86,7 @@ public:
     void SetDarkBackGroundInterior(TColor value) { WriteSlot(6, value); }
 
     TColor GetColor(int role, bool darkTheme) const override;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 class FXColorSet : public FXPersistentColor {
@@ -99,7 +104,7 @@ public:
     virtual void LoadFrom(const FXColorSets& sets, bool darkTheme);
     // 0 Accent, 1 ForeGround, 2 BackGround, 3 BackGroundInterior; any other role 0.
     virtual TColor GetColor(int role) const;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 
 protected:
     FXColorSet(IFXComponent* owner, std::vector<TColor> colors);
@@ -114,7 +119,7 @@ public:
 
     void LoadFrom(const FXColorSets& sets, bool darkTheme) override;
     TColor GetColor(int role) const override;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 class FXSingleColorStateSets : public FXPersistentColor {
@@ -127,7 +132,7 @@ public:
     TColor Color(int index) const;
     void SetColor(int index, TColor value);
     TColor GetColor(bool darkTheme, FXControlState state) const;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 class FXSingleColorStateSet : public FXPersistentColor {
@@ -146,7 +151,7 @@ public:
     void LoadFrom(TColor none, TColor hover, TColor press);
     // Accent and the three state colours.
     void LoadFrom(const FXSingleColorStateSet& other);
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 class FXColorStateSets : public FXPersistentColor {
@@ -159,7 +164,7 @@ public:
     TColor Color(int index) const;
     void SetColor(int index, TColor value);
     TColor GetColor(bool darkTheme, bool foreground, FXControlState state) const;
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 class FXColorStateSet : public FXPersistentColor {
@@ -170,7 +175,7 @@ public:
     void SetAccent(TColor value) { WriteSlot(0, value); }
     TColor GetColor(bool foreground, FXControlState state) const;
     void LoadFrom(const FXColorStateSets& sets, bool darkTheme);
-    std::span<const FXColorProperty> Published() const override;
+    const ui::TPropertyList& Published() const override;
 };
 
 // The accent's None, Hover (+25) and Press (-25) colours.

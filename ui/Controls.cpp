@@ -588,4 +588,18 @@ void TWinControl::SetTabOrder(int order) {
     parent->FControls.insert(it, this);
 }
 
+const TPropertyList& TControl::Published() const {
+    static const TPropertyList properties = [] {
+        TPropertyList list(&TComponent::PublishedList());
+        list.Integer(L"Left", &TControl::Left, &TControl::SetLeft)
+            .Integer(L"Top", &TControl::Top, &TControl::SetTop)
+            .Integer(L"Width", &TControl::Width, &TControl::SetWidth)
+            .Integer(L"Height", &TControl::Height, &TControl::SetHeight)
+            .Boolean(L"Visible", &TControl::Visible, &TControl::SetVisible)
+            .Boolean(L"Enabled", &TControl::Enabled, &TControl::SetEnabled);
+        return list;
+    }();
+    return properties;
+}
+
 } // namespace ui

@@ -61,6 +61,9 @@ public:
     virtual void Invalidate();
     virtual bool IsWindowed() const { return false; }
 
+    // Adds "Left", "Top", "Width", "Height", "Visible" and "Enabled".
+    const TPropertyList& Published() const override;
+
     std::function<void()> OnResize;
 
 protected:
