@@ -112,6 +112,19 @@ bool IsAdministrator() {
     return ::IsUserAnAdmin() != FALSE;
 }
 
+bool IsElevatedAboveUser() {
+    if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return false;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    const UniqueKernelHandle owner(token);
+    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+    DWORD size = 0;
+    return ::GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size) &&
+           type == TokenElevationTypeFull;
+}
+
 std::wstring SystemProgramPath(std::wstring_view fileName) {
     wchar_t folder[MAX_PATH]{};
     const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);

@@ -33,6 +33,9 @@ struct TProcess {
 void ExecuteProgram(std::wstring_view fileName, bool show, std::wstring_view parameters, bool elevated,
                     std::wstring_view directory);
 bool IsAdministrator();
+// The elevated half of a split token: this process has rights that the same user's other
+// processes lack. Never under Wine, where both halves are the same host account.
+bool IsElevatedAboveUser();
 
 // A program of the system folder by its full path, never looked up through the current or
 // program folder.

@@ -121,9 +121,12 @@ void FatalError(const std::wstring& text, int exitCode) {
 }
 
 void LoadConfiguration() {
-    // The copy restarted with rights removes the all-users install it was restarted for.
+    // The copy restarted with rights removes the all-users install it was restarted for, and
+    // no process with rights is steered by the per-user record.
     const TInstallSupport filter =
-        HasParameter(L"alluser") ? TInstallSupport::AllUser : TInstallSupport::Both;
+        startup::ReadsOnlyAllUsersRecord(HasParameter(L"alluser"), IsElevatedAboveUser())
+            ? TInstallSupport::AllUser
+            : TInstallSupport::Both;
     const TPreviousInstall previous = GetPreviousInstall(kProductName, filter);
     if (!previous.Exists)
         FatalError(L"There is no version of this software installed.", 10);

@@ -12,6 +12,10 @@ std::wstring ElevatedParameters(std::wstring_view received) {
     return L"-alluser -force " + std::wstring(received);
 }
 
+bool ReadsOnlyAllUsersRecord(bool allUserAsked, bool elevatedAboveUser) {
+    return allUserAsked || elevatedAboveUser;
+}
+
 std::wstring HandOverParameters(std::wstring_view received) {
     return L"-auto-delete " + std::wstring(received);
 }

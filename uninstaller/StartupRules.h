@@ -20,6 +20,11 @@ TStartStep NextStartStep(bool needsElevation, bool helpAsked, bool inInstalledFo
 // read only the all-users record.
 std::wstring ElevatedParameters(std::wstring_view received);
 
+// Which records a run may read: the all-users record alone when it was restarted for it
+// ("-alluser") or when it runs with rights a user's own processes lack (the per-user record is
+// theirs to write, so it must not steer a process with rights); else the per-user record first.
+bool ReadsOnlyAllUsersRecord(bool allUserAsked, bool elevatedAboveUser);
+
 // "-auto-delete " and what this process received.
 std::wstring HandOverParameters(std::wstring_view received);
 

@@ -30,6 +30,13 @@ TEST(StartupRules, CommandLinesOfTheRestarts) {
     EXPECT_EQ(HandOverParameters(L"-alluser -force -silent"), L"-auto-delete -alluser -force -silent");
 }
 
+TEST(StartupRules, AProcessWithRightsReadsOnlyTheAllUsersRecord) {
+    EXPECT_FALSE(ReadsOnlyAllUsersRecord(false, false)) << "the user's own run: per-user first";
+    EXPECT_TRUE(ReadsOnlyAllUsersRecord(true, false)) << "restarted for the all-users install";
+    EXPECT_TRUE(ReadsOnlyAllUsersRecord(false, true)) << "started with rights by other means";
+    EXPECT_TRUE(ReadsOnlyAllUsersRecord(true, true));
+}
+
 TEST(StartupRules, AProcessWithRightsCopiesItselfIntoTheSystemsTemporaryFolder) {
     EXPECT_EQ(TempCopyParent(true, L"C:\\Windows", L"C:\\Users\\u\\AppData\\Local\\Temp\\"),
               L"C:\\Windows\\Temp\\");
