@@ -409,6 +409,7 @@ HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSe
 }
 
 void TRuntimeWebView::CloseTarget() {
+    FSettings->Detach();
     if (FClosed)
         return;
     FClosed = true;
