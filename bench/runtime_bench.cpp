@@ -122,8 +122,14 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     const int before = completed;
     browser->Navigate(animatedUrl);
     uitest::PumpUntil([&] { return completed > before; }, 20000);
-    const HWND view = ::FindWindowExW(browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
-    const auto frames = [view] { return reinterpret_cast<UINT_PTR>(::GetPropW(view, L"MdFramesShown")); };
+    // Every frame the browser sends reaches the view and, as a protocol event, this counter.
+    UINT_PTR shown = 0;
+    browser->OnDevToolsProtocolEventReceived = [&](browser::TCustomEdgeBrowser*, const std::wstring& name,
+                                                   const std::wstring&) {
+        shown += name == L"Page.screencastFrame";
+    };
+    browser->SubscribeToCDPEvent(L"Page.screencastFrame");
+    const auto frames = [&shown] { return shown; };
     std::wstring json;
     bool answered = false;
     browser->OnExecuteScript = [&](browser::TCustomEdgeBrowser*, HRESULT, const std::wstring& r) {

@@ -1,8 +1,10 @@
 #pragma once
-// COM helpers for the browser control and the runtime: a counted pointer, handler objects
-// made from a function, and the runtime's task-memory strings.
+// COM helpers for the browser control and the runtime: handler objects made from a
+// function, and the runtime's task-memory strings.
 #include <windows.h>
 #include <objbase.h>
+
+#include "common/ComPtr.h"
 
 #include <atomic>
 #include <functional>
@@ -11,52 +13,7 @@
 
 namespace browser {
 
-template <typename T> class TComPtr {
-public:
-    TComPtr() noexcept = default;
-    TComPtr(std::nullptr_t) noexcept {}
-    // Takes a new reference.
-    explicit TComPtr(T* p) noexcept : FPtr(p) {
-        if (FPtr)
-            FPtr->AddRef();
-    }
-    TComPtr(const TComPtr& other) noexcept : TComPtr(other.FPtr) {}
-    TComPtr(TComPtr&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
-    TComPtr& operator=(TComPtr other) noexcept {
-        std::swap(FPtr, other.FPtr);
-        return *this;
-    }
-    ~TComPtr() { reset(); }
-
-    // Adopts a reference that the caller already owns.
-    static TComPtr Attach(T* p) noexcept {
-        TComPtr result;
-        result.FPtr = p;
-        return result;
-    }
-    void reset() noexcept {
-        if (T* p = std::exchange(FPtr, nullptr))
-            p->Release();
-    }
-    T* get() const noexcept { return FPtr; }
-    T* operator->() const noexcept { return FPtr; }
-    explicit operator bool() const noexcept { return FPtr != nullptr; }
-    // Releases the old pointer first.
-    T** put() noexcept {
-        reset();
-        return &FPtr;
-    }
-    // Null when the object does not answer the interface.
-    template <typename U> TComPtr<U> try_query() const noexcept {
-        TComPtr<U> result;
-        if (FPtr)
-            FPtr->QueryInterface(U::kIid, reinterpret_cast<void**>(result.put()));
-        return result;
-    }
-
-private:
-    T* FPtr = nullptr;
-};
+template <typename T> using TComPtr = vex::TComPtr<T>;
 
 // Where an exception thrown inside a handler goes: never back into the caller (the runtime).
 void ReportCallbackException(std::exception_ptr error) noexcept;

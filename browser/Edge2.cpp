@@ -177,38 +177,15 @@ void TCustomEdgeBrowser::ControllerCreated(HRESULT errorCode, ICoreWebView2Contr
 }
 
 void TCustomEdgeBrowser::CloseWebView() {
-    if (FWebView4) {
-        if (const auto it = FTokens.find("DownloadStarting"); it != FTokens.end())
-            FWebView4->remove_DownloadStarting(it->second);
-        FWebView4.reset();
-    }
+    RevokeSubscriptions();
+    FWebView4.reset();
     FCoreWebViewProfile.reset();
     FCoreWebViewProfile7.reset();
-    if (FWebView) {
-        UnsubscribeWebViewEvents();
-        for (const auto& [name, token] : FDevToolsProtocolEventReceivedTokenMap) {
-            TComPtr<ICoreWebView2DevToolsProtocolEventReceiver> receiver;
-            if (SUCCEEDED(FWebView->GetDevToolsProtocolEventReceiver(name.c_str(), receiver.put())) &&
-                receiver)
-                receiver->remove_DevToolsProtocolEventReceived(token);
-        }
-        FDevToolsProtocolEventReceivedTokenMap.clear();
-        FWebView.reset();
-    }
+    FWebView.reset();
     if (FWebViewController) {
-        const auto remove = [this](const char* name, auto method) {
-            if (const auto it = FTokens.find(name); it != FTokens.end())
-                (FWebViewController.get()->*method)(it->second);
-        };
-        remove("AcceleratorKeyPressed", &ICoreWebView2Controller::remove_AcceleratorKeyPressed);
-        remove("GotFocus", &ICoreWebView2Controller::remove_GotFocus);
-        remove("LostFocus", &ICoreWebView2Controller::remove_LostFocus);
-        remove("MoveFocusRequested", &ICoreWebView2Controller::remove_MoveFocusRequested);
-        remove("ZoomFactorChanged", &ICoreWebView2Controller::remove_ZoomFactorChanged);
         FWebViewController->Close();
         FWebViewController.reset();
     }
-    FTokens.clear();
     if (!FInternalClose)
         FBrowserControlState = TBrowserControlState::None;
 }

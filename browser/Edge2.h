@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ComSupport.h"
+#include "EventRevoker.h"
 #include "WebView2Extended.h"
 #include "ui/Controls.h"
 
@@ -202,7 +203,7 @@ private:
     void EnvironmentCreated(HRESULT errorCode, ICoreWebView2Environment* environment);
     void ControllerCreated(HRESULT errorCode, ICoreWebView2Controller* controller);
     void SubscribeEvents();
-    void UnsubscribeWebViewEvents();
+    void RevokeSubscriptions();
     void ApplyBounds();
     void RaiseCreateFailed(HRESULT code);
     bool GetSetting(HRESULT (STDMETHODCALLTYPE ICoreWebView2Settings::*getter)(BOOL*));
@@ -226,9 +227,13 @@ private:
     std::mutex FCritSec;
     bool FInternalClose = false;
     bool FDestroying = false;
-    // One registration per subscribed runtime event, by name.
-    std::map<std::string, EventRegistrationToken> FTokens;
-    std::map<std::wstring, EventRegistrationToken> FDevToolsProtocolEventReceivedTokenMap;
+    // Every subscription the control holds on the runtime, ended together on close. A
+    // protocol event's subscription carries the event's name (at most one per name).
+    struct TSubscription {
+        std::wstring ProtocolEvent;
+        TEventRevoker Revoker;
+    };
+    std::vector<TSubscription> FSubscriptions;
 };
 
 } // namespace browser

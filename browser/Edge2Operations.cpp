@@ -16,15 +16,18 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(start, end - start);
 }
 
-// A subscription: the handler type comes from the add_ method.
-// Only a subscription the runtime took gets a token to remove later.
-template <typename Source, typename Handler, typename F>
-void AddHandler(Source* source, HRESULT (STDMETHODCALLTYPE Source::*add)(Handler*, EventRegistrationToken*),
-                std::map<std::string, EventRegistrationToken>& tokens, const char* name, F&& fn) {
+// An event's add_ and remove_ methods, named once.
+#define MD_EVENT(Interface, Name) &Interface::add_##Name, &Interface::remove_##Name
+
+// A subscription whose handler type comes from the add_ method; only one the runtime took is
+// kept (and removed again on close).
+template <typename Subscriptions, typename Source, typename Handler, typename F>
+void AddHandler(Subscriptions& list, Source* source,
+                HRESULT (STDMETHODCALLTYPE Source::*add)(Handler*, EventRegistrationToken*),
+                HRESULT (STDMETHODCALLTYPE Source::*remove)(EventRegistrationToken), F&& fn) {
     auto handler = Callback<Handler>(std::forward<F>(fn));
-    EventRegistrationToken token{};
-    if (SUCCEEDED((source->*add)(handler.get(), &token)))
-        tokens[name] = token;
+    if (auto revoker = Subscribe(source, add, remove, handler.get()))
+        list.push_back({std::wstring(), std::move(revoker)});
 }
 
 } // namespace
@@ -237,14 +240,13 @@ void TCustomEdgeBrowser::SubscribeToCDPEvent(const std::wstring& eventName) {
     if (!RecordHResult(FWebView->GetDevToolsProtocolEventReceiver(eventName.c_str(), receiver.put())))
         return;
     // At most one subscription per name.
-    if (const auto it = FDevToolsProtocolEventReceivedTokenMap.find(eventName);
-        it != FDevToolsProtocolEventReceivedTokenMap.end())
-        receiver->remove_DevToolsProtocolEventReceived(it->second);
-    EventRegistrationToken token{};
-    if (RecordHResult(receiver->add_DevToolsProtocolEventReceived(handler.get(), &token)))
-        FDevToolsProtocolEventReceivedTokenMap[eventName] = token;
-    else
-        FDevToolsProtocolEventReceivedTokenMap.erase(eventName);
+    std::erase_if(FSubscriptions, [&](const TSubscription& s) { return s.ProtocolEvent == eventName; });
+    HRESULT hr = S_OK;
+    auto revoker = Subscribe(
+        receiver.get(), MD_EVENT(ICoreWebView2DevToolsProtocolEventReceiver, DevToolsProtocolEventReceived),
+        handler.get(), &hr);
+    if (RecordHResult(hr))
+        FSubscriptions.push_back({eventName, std::move(revoker)});
 }
 
 // ---- events ----
@@ -265,11 +267,11 @@ HRESULT ForwardWrapped(TCustomEdgeBrowser* self, const Slot& slot, auto* args) {
 
 void TCustomEdgeBrowser::SubscribeEvents() {
     if (ICoreWebView2* w = FWebView.get()) {
-        AddHandler(w, &ICoreWebView2::add_NavigationStarting, FTokens, "NavigationStarting",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, NavigationStarting),
                    [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
                        return ForwardWrapped<TNavigationStartingEventArgs>(this, OnNavigationStarting, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_NavigationCompleted, FTokens, "NavigationCompleted",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, NavigationCompleted),
                    [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* a) {
                        if (OnNavigationCompleted) {
                            BOOL success = FALSE;
@@ -280,7 +282,7 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_SourceChanged, FTokens, "SourceChanged",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, SourceChanged),
                    [this](ICoreWebView2*, ICoreWebView2SourceChangedEventArgs* a) {
                        if (OnSourceChanged) {
                            BOOL isNew = FALSE;
@@ -289,13 +291,13 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_HistoryChanged, FTokens, "HistoryChanged",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, HistoryChanged),
                    [this](ICoreWebView2*, IUnknown*) {
                        if (OnHistoryChanged)
                            OnHistoryChanged(this);
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_ContentLoading, FTokens, "ContentLoading",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, ContentLoading),
                    [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* a) {
                        if (OnContentLoading) {
                            BOOL errorPage = FALSE;
@@ -306,22 +308,22 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_DocumentTitleChanged, FTokens, "DocumentTitleChanged",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, DocumentTitleChanged),
                    [this](ICoreWebView2*, IUnknown*) {
                        if (OnDocumentTitleChanged)
                            OnDocumentTitleChanged(this, DocumentTitle());
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_NewWindowRequested, FTokens, "NewWindowRequested",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, NewWindowRequested),
                    [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
                        return ForwardWrapped<TNewWindowRequestedEventArgs>(this, OnNewWindowRequested, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_FrameNavigationStarting, FTokens, "FrameNavigationStarting",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, FrameNavigationStarting),
                    [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
                        return ForwardWrapped<TNavigationStartingEventArgs>(this, OnFrameNavigationStarting,
                                                                            a);
                    });
-        AddHandler(w, &ICoreWebView2::add_FrameNavigationCompleted, FTokens, "FrameNavigationCompleted",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, FrameNavigationCompleted),
                    [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* a) {
                        if (OnFrameNavigationCompleted) {
                            BOOL success = FALSE;
@@ -332,19 +334,19 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_WebResourceRequested, FTokens, "WebResourceRequested",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, WebResourceRequested),
                    [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) {
                        return ForwardWrapped<TWebResourceRequestedEventArgs>(this, OnWebResourceRequested, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_ScriptDialogOpening, FTokens, "ScriptDialogOpening",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, ScriptDialogOpening),
                    [this](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* a) {
                        return ForwardWrapped<TScriptDialogOpeningEventArgs>(this, OnScriptDialogOpening, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_PermissionRequested, FTokens, "PermissionRequested",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, PermissionRequested),
                    [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* a) {
                        return ForwardWrapped<TPermissionRequestedEventArgs>(this, OnPermissionRequested, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_ProcessFailed, FTokens, "ProcessFailed",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, ProcessFailed),
                    [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
                        if (OnProcessFailed) {
                            COREWEBVIEW2_PROCESS_FAILED_KIND kind =
@@ -354,12 +356,12 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_WebMessageReceived, FTokens, "WebMessageReceived",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, WebMessageReceived),
                    [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a) {
                        return ForwardWrapped<TWebMessageReceivedEventArgs>(this, OnWebMessageReceived, a);
                    });
-        AddHandler(w, &ICoreWebView2::add_ContainsFullScreenElementChanged, FTokens,
-                   "ContainsFullScreenElementChanged", [this](ICoreWebView2* sender, IUnknown*) {
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, ContainsFullScreenElementChanged),
+                   [this](ICoreWebView2* sender, IUnknown*) {
                        if (OnContainsFullScreenElementChanged) {
                            BOOL contains = FALSE;
                            if (RecordHResult(sender->get_ContainsFullScreenElement(&contains)))
@@ -367,7 +369,7 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        }
                        return S_OK;
                    });
-        AddHandler(w, &ICoreWebView2::add_WindowCloseRequested, FTokens, "WindowCloseRequested",
+        AddHandler(FSubscriptions, w, MD_EVENT(ICoreWebView2, WindowCloseRequested),
                    [this](ICoreWebView2*, IUnknown*) {
                        if (OnWindowCloseRequested)
                            OnWindowCloseRequested(this);
@@ -375,28 +377,28 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                    });
     }
     if (ICoreWebView2_4* w4 = FWebView4.get())
-        AddHandler(w4, &ICoreWebView2_4::add_DownloadStarting, FTokens, "DownloadStarting",
+        AddHandler(FSubscriptions, w4, MD_EVENT(ICoreWebView2_4, DownloadStarting),
                    [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* a) {
                        return ForwardWrapped<TDownloadStartingEventArgs>(this, OnDownloadStarting, a);
                    });
     if (ICoreWebView2Controller* c = FWebViewController.get()) {
-        AddHandler(c, &ICoreWebView2Controller::add_ZoomFactorChanged, FTokens, "ZoomFactorChanged",
+        AddHandler(FSubscriptions, c, MD_EVENT(ICoreWebView2Controller, ZoomFactorChanged),
                    [this](ICoreWebView2Controller*, IUnknown*) {
                        if (OnZoomFactorChanged)
                            OnZoomFactorChanged(this, ZoomFactor());
                        return S_OK;
                    });
-        AddHandler(c, &ICoreWebView2Controller::add_MoveFocusRequested, FTokens, "MoveFocusRequested",
+        AddHandler(FSubscriptions, c, MD_EVENT(ICoreWebView2Controller, MoveFocusRequested),
                    [this](ICoreWebView2Controller*, ICoreWebView2MoveFocusRequestedEventArgs* a) {
                        HandleMoveFocusRequested(a);
                        return S_OK;
                    });
-        AddHandler(c, &ICoreWebView2Controller::add_AcceleratorKeyPressed, FTokens, "AcceleratorKeyPressed",
+        AddHandler(FSubscriptions, c, MD_EVENT(ICoreWebView2Controller, AcceleratorKeyPressed),
                    [this](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* a) {
                        HandleAcceleratorKey(a);
                        return S_OK;
                    });
-        AddHandler(c, &ICoreWebView2Controller::add_GotFocus, FTokens, "GotFocus",
+        AddHandler(FSubscriptions, c, MD_EVENT(ICoreWebView2Controller, GotFocus),
                    [this](ICoreWebView2Controller*, IUnknown*) {
                        // The browser has the focus already: the control's enter reaction must not move it.
                        FWebViewFocusEventActive = true;
@@ -405,7 +407,7 @@ void TCustomEdgeBrowser::SubscribeEvents() {
                        FWebViewFocusEventActive = false;
                        return S_OK;
                    });
-        AddHandler(c, &ICoreWebView2Controller::add_LostFocus, FTokens, "LostFocus",
+        AddHandler(FSubscriptions, c, MD_EVENT(ICoreWebView2Controller, LostFocus),
                    [this](ICoreWebView2Controller*, IUnknown*) {
                        if (OnExit)
                            OnExit();
@@ -414,29 +416,12 @@ void TCustomEdgeBrowser::SubscribeEvents() {
     }
 }
 
-void TCustomEdgeBrowser::UnsubscribeWebViewEvents() {
-    ICoreWebView2* w = FWebView.get();
-    const auto remove = [this, w](const char* name, HRESULT (STDMETHODCALLTYPE ICoreWebView2::*method)(
-                                                        EventRegistrationToken)) {
-        if (const auto it = FTokens.find(name); it != FTokens.end())
-            (w->*method)(it->second);
-    };
-    remove("NavigationStarting", &ICoreWebView2::remove_NavigationStarting);
-    remove("NavigationCompleted", &ICoreWebView2::remove_NavigationCompleted);
-    remove("SourceChanged", &ICoreWebView2::remove_SourceChanged);
-    remove("HistoryChanged", &ICoreWebView2::remove_HistoryChanged);
-    remove("ContentLoading", &ICoreWebView2::remove_ContentLoading);
-    remove("DocumentTitleChanged", &ICoreWebView2::remove_DocumentTitleChanged);
-    remove("NewWindowRequested", &ICoreWebView2::remove_NewWindowRequested);
-    remove("FrameNavigationStarting", &ICoreWebView2::remove_FrameNavigationStarting);
-    remove("FrameNavigationCompleted", &ICoreWebView2::remove_FrameNavigationCompleted);
-    remove("WebResourceRequested", &ICoreWebView2::remove_WebResourceRequested);
-    remove("ScriptDialogOpening", &ICoreWebView2::remove_ScriptDialogOpening);
-    remove("PermissionRequested", &ICoreWebView2::remove_PermissionRequested);
-    remove("ProcessFailed", &ICoreWebView2::remove_ProcessFailed);
-    remove("WebMessageReceived", &ICoreWebView2::remove_WebMessageReceived);
-    remove("WindowCloseRequested", &ICoreWebView2::remove_WindowCloseRequested);
-    remove("ContainsFullScreenElementChanged", &ICoreWebView2::remove_ContainsFullScreenElementChanged);
+void TCustomEdgeBrowser::RevokeSubscriptions() {
+    // Latest first, the reverse of how they were made.
+    while (!FSubscriptions.empty())
+        FSubscriptions.pop_back();
 }
+
+#undef MD_EVENT
 
 } // namespace browser

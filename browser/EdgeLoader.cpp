@@ -1,20 +1,16 @@
 #include "EdgeLoader.h"
 
+#include "common/WinHandles.h"
+
 #include <xmmintrin.h>
 
 namespace browser {
 namespace {
 
 struct LoaderState {
-    HMODULE Library = nullptr;
-    bool Tried = false;
+    vex::UniqueModule Library;
     TLoaderEntryPoints Entry;
     std::optional<TLoaderEntryPoints> Override;
-
-    ~LoaderState() {
-        if (Library)
-            ::FreeLibrary(Library);
-    }
 };
 
 LoaderState& State() {
@@ -41,16 +37,15 @@ bool EnsureLoader() {
         return true;
     if (state.Library)
         return true;
-    HMODULE library = ::LoadLibraryW(L"WebView2Loader.dll");
+    vex::UniqueModule owned(::LoadLibraryW(L"WebView2Loader.dll"));
+    const HMODULE library = owned.get();
     if (!library)
         return false;
     // Someone else's loader would be called with interfaces it does not know.
     const auto abi = Resolve<RuntimeAbiVersionFn>(library, kRuntimeAbiExport);
-    if (!abi || abi() != kRuntimeAbiVersion) {
-        ::FreeLibrary(library);
+    if (!abi || abi() != kRuntimeAbiVersion)
         return false;
-    }
-    state.Library = library;
+    state.Library = std::move(owned);
     state.Entry.CreateEnvironmentWithOptions = Resolve<CreateCoreWebView2EnvironmentWithOptionsFn>(
         library, "CreateCoreWebView2EnvironmentWithOptions");
     state.Entry.CreateEnvironment =

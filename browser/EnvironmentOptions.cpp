@@ -15,25 +15,12 @@ HRESULT CopyOut(const std::wstring& text, LPWSTR* value) {
 } // namespace
 
 HRESULT TCoreWebView2EnvironmentOptionsExtended::QueryInterface(REFIID iid, void** out) {
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == ICoreWebView2EnvironmentOptions::kIid)
-        *out = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-    else if (iid == ICoreWebView2EnvironmentOptions6::kIid)
+    if (out && iid == ICoreWebView2EnvironmentOptions6::kIid) {
         *out = static_cast<ICoreWebView2EnvironmentOptions6*>(this);
-    else {
-        *out = nullptr;
-        return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
-    AddRef();
-    return S_OK;
-}
-
-ULONG TCoreWebView2EnvironmentOptionsExtended::Release() {
-    const ULONG left = --FRefs;
-    if (left == 0)
-        delete this;
-    return left;
+    return TComObject::QueryInterface(iid, out);
 }
 
 HRESULT TCoreWebView2EnvironmentOptionsExtended::get_AdditionalBrowserArguments(LPWSTR* value) {

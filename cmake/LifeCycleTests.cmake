@@ -25,8 +25,8 @@ add_custom_target(lifecycle_installers DEPENDS ${MD_SIGNED_INSTALLERS})
 add_dependencies(lifecycle_installers update_service_files)
 
 md_add_test(lifecycle_tests SOURCES tests/lifecycle/LifeCycleTest.cpp tests/lifecycle/LifeCycleSupport.cpp
-  tests/update/VersionService.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mddemo mdsettings propsys oleaut32
+  tests/update/VersionService.cpp
+  LIBS mddemo mdsettings mduitestsupport propsys oleaut32
   HELPERS lifecycle_installers demo_files)
 target_include_directories(lifecycle_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_compile_definitions(lifecycle_tests PRIVATE MD_INSTALLER_VERSION=L"${MELODECK_VERSION}"
@@ -36,7 +36,7 @@ set_tests_properties(lifecycle_tests PROPERTIES RUN_SERIAL TRUE)
 
 # Install time against a plain copy of the same files, and the installer's size against theirs.
 add_executable(install_bench bench/install_bench.cpp tests/lifecycle/LifeCycleSupport.cpp
-  tests/common/TestSupport.cpp ${MD_MANIFEST_RC})
-target_link_libraries(install_bench PRIVATE mdcommon propsys oleaut32)
+  ${MD_MANIFEST_RC})
+target_link_libraries(install_bench PRIVATE mdcommon mdtestsupport propsys oleaut32)
 target_compile_definitions(install_bench PRIVATE MD_INSTALLER_VERSION=L"${MELODECK_VERSION}")
 add_dependencies(install_bench installer)

@@ -13,25 +13,7 @@ endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-add_executable(core_tests
-  tests/core/RegistryLocationTest.cpp
-  tests/core/CommandLineRulesTest.cpp
-  tests/core/PathExpansionTest.cpp
-  tests/core/IconLocationTest.cpp
-  tests/core/IniValueFormatTest.cpp
-  tests/core/VersionTest.cpp
-  tests/core/UtfTest.cpp
-  tests/core/LayoutTest.cpp
-  tests/core/WindowPlacementRulesTest.cpp
-  tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp
-  tests/core/StartupRulesTest.cpp
-  tests/core/BrowserPipeRulesTest.cpp
-  tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp tests/core/ImageDigestRangesTest.cpp
-  tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
-  tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
-  tests/core/DrawModeLayoutTest.cpp tests/core/PublishedPropertiesTest.cpp
-)
+add_executable(core_tests ${MD_CORE_TEST_SOURCES})
 target_link_libraries(core_tests PRIVATE mdcore GTest::gtest_main)
 add_test(NAME core_tests COMMAND core_tests)
 

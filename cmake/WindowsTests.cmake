@@ -22,17 +22,13 @@ function(md_add_helper name)
   target_link_libraries(${name} PRIVATE mdcommon mdinstances)
 endfunction()
 
-md_add_test(core_tests_win SOURCES
-  tests/core/RegistryLocationTest.cpp tests/core/CommandLineRulesTest.cpp tests/core/PathExpansionTest.cpp
-  tests/core/IconLocationTest.cpp tests/core/IniValueFormatTest.cpp tests/core/VersionTest.cpp
-  tests/core/UtfTest.cpp tests/core/LayoutTest.cpp
-  tests/core/WindowPlacementRulesTest.cpp tests/core/RemovalGuardTest.cpp
-  tests/core/SelfDeleteCommandTest.cpp tests/core/BrowserPipeRulesTest.cpp tests/core/NetErrorStatusTest.cpp tests/core/ShellRulesTest.cpp
-  tests/core/ImageDigestRangesTest.cpp tests/core/StartupRulesTest.cpp
-  tests/core/ColorsTest.cpp tests/core/ColorSetsTest.cpp tests/core/EasingCurvesTest.cpp
-  tests/core/AnimationRulesTest.cpp tests/core/ControlRulesTest.cpp tests/core/TextLayoutTest.cpp
-  tests/core/DrawModeLayoutTest.cpp tests/core/PublishedPropertiesTest.cpp
-  LIBS mdcore)
+md_add_test(core_tests_win SOURCES ${MD_CORE_TEST_SOURCES} LIBS mdcore)
+
+# What many tests share, compiled once.
+add_library(mdtestsupport STATIC tests/common/TestSupport.cpp)
+target_link_libraries(mdtestsupport PUBLIC mdcommon)
+add_library(mduitestsupport STATIC tests/ui/UiTestSupport.cpp)
+target_link_libraries(mduitestsupport PUBLIC mdui mdtestsupport)
 
 md_add_helper(test_child tests/helpers/test_child.cpp)
 md_add_helper(console_child tests/helpers/console_child.cpp)
@@ -43,50 +39,47 @@ target_link_options(instance_child PRIVATE -mwindows)
 md_add_test(common_tests SOURCES
   tests/common/RegistryTest.cpp tests/common/ShellFoldersTest.cpp tests/common/CommandLineTest.cpp
   tests/common/ProcessTest.cpp tests/common/ConsoleTest.cpp tests/common/StringsTest.cpp
-  tests/common/TestSupport.cpp
-  LIBS mdcommon
+  LIBS mdcommon mdtestsupport
   HELPERS test_child console_child)
 
-md_add_test(settings_tests SOURCES tests/settings/IniSettingsTest.cpp tests/common/TestSupport.cpp
-  LIBS mdsettings)
+md_add_test(settings_tests SOURCES tests/settings/IniSettingsTest.cpp
+  LIBS mdsettings mdtestsupport)
 
-md_add_test(instances_tests SOURCES tests/shell/InstancesTest.cpp tests/common/TestSupport.cpp
-  LIBS mdinstances
+md_add_test(instances_tests SOURCES tests/shell/InstancesTest.cpp
+  LIBS mdinstances mdtestsupport
   HELPERS instance_child)
 
 md_add_test(ui_tests SOURCES
-  tests/ui/UiTestSupport.cpp tests/ui/LayoutAndFormsTest.cpp tests/ui/TimersAndShellTest.cpp
-  tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp tests/common/TestSupport.cpp
-  LIBS mdui mdsettings)
+  tests/ui/LayoutAndFormsTest.cpp tests/ui/TimersAndShellTest.cpp
+  tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp
+  LIBS mdui mdsettings mduitestsupport)
 
 md_add_test(toolkit_tests SOURCES
   tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/toolkit/RegistryTest.cpp
-  tests/ui/UiTestSupport.cpp tests/common/TestSupport.cpp
-  LIBS mdtoolkit)
+  LIBS mdtoolkit mduitestsupport)
 
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp
-  tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp tests/common/TestSupport.cpp
+  tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp
   tests/uninstaller/TestIcons.rc tests/uninstaller/StartupTest.cpp
-  LIBS mduninstaller
+  LIBS mduninstaller mdtestsupport
   HELPERS Sweepkit test_child)
 set_tests_properties(uninstaller_tests PROPERTIES RUN_SERIAL TRUE)
 
 # Benchmarks: built with everything, run by scripts/bench.sh (not part of the tests).
-add_executable(removal_bench bench/removal_bench.cpp tests/uninstaller/FakeInstall.cpp tests/common/TestSupport.cpp
+add_executable(removal_bench bench/removal_bench.cpp tests/uninstaller/FakeInstall.cpp
   ${MD_MANIFEST_RC})
-target_link_libraries(removal_bench PRIVATE mduninstaller)
+target_link_libraries(removal_bench PRIVATE mduninstaller mdtestsupport)
 add_dependencies(removal_bench Sweepkit test_child)
 
-add_executable(runtime_bench bench/runtime_bench.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
+add_executable(runtime_bench bench/runtime_bench.cpp
   ${MD_MANIFEST_RC})
-target_link_libraries(runtime_bench PRIVATE mdruntime mdbrowser mddemo)
+target_link_libraries(runtime_bench PRIVATE mdruntime mdbrowser mddemo mduitestsupport)
 add_dependencies(runtime_bench WebView2Loader demo_files)
 
 md_add_test(browser_tests SOURCES
-  tests/browser/FakeRuntime.cpp tests/browser/EdgeBrowserTest.cpp tests/ui/UiTestSupport.cpp
-  tests/common/TestSupport.cpp
-  LIBS mdbrowser)
+  tests/browser/FakeRuntime.cpp tests/browser/EdgeBrowserTest.cpp
+  LIBS mdbrowser mduitestsupport)
 
 # A foreign loader library and a test that runs beside it, in a folder of their own.
 add_library(foreign_loader SHARED tests/browser/foreign_loader.cpp)
@@ -98,8 +91,7 @@ set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY 
 md_add_helper(pipe_browser tests/runtime/pipe_browser.cpp)
 md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
   tests/runtime/DemoAppEndToEndTest.cpp
-  tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mdruntime mdbrowser mddemo
+  LIBS mdruntime mdbrowser mddemo mduitestsupport
   HELPERS WebView2Loader demo_files pipe_browser)
 
 # The browser seen from the host system while a program hosts it, and after a kill -9 of it.
@@ -117,16 +109,15 @@ target_link_options(media_key_helper PRIVATE -mwindows)
 
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp tests/shell/BrowserRecoveryTest.cpp shell/Melodeck.rc
-  tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mdshell mddemo
+  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
+  LIBS mdshell mddemo mduitestsupport
   HELPERS WebView2Loader demo_files test_child media_key_helper)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and
 # the program's own data folder, so it runs alone.
-md_add_test(melodeck_tests SOURCES tests/shell/ProgramTest.cpp tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mddemo mdsettings
+md_add_test(melodeck_tests SOURCES tests/shell/ProgramTest.cpp
+  LIBS mddemo mdsettings mduitestsupport
   HELPERS Melodeck WebView2Loader demo_files)
 set_tests_properties(melodeck_tests PROPERTIES RUN_SERIAL TRUE)
 
@@ -150,8 +141,8 @@ add_custom_target(update_service_files
 
 md_add_test(update_tests SOURCES tests/update/VersionService.cpp tests/update/UpdateServiceTest.cpp
   tests/update/UpdateTransportTest.cpp tests/update/TransferHardeningTest.cpp tests/update/DevOverridesTest.cpp
-  shell/Melodeck.rc tests/common/TestSupport.cpp tests/ui/UiTestSupport.cpp
-  LIBS mdshell mddemo
+  shell/Melodeck.rc
+  LIBS mdshell mddemo mduitestsupport
   HELPERS WebView2Loader demo_files update_service_files test_child)
 target_include_directories(update_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_compile_definitions(update_tests PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)

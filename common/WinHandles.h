@@ -84,6 +84,34 @@ struct LocalMemoryTraits {
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type p) noexcept { ::LocalFree(p); }
 };
+struct ModuleTraits {
+    using Type = HMODULE;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type module) noexcept { ::FreeLibrary(module); }
+};
+struct MenuTraits {
+    using Type = HMENU;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type menu) noexcept { ::DestroyMenu(menu); }
+};
+// Brushes, pens, fonts and bitmaps: each kind keeps its own handle type.
+template <typename Handle> struct GdiObjectTraits {
+    using Type = Handle;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type object) noexcept { ::DeleteObject(object); }
+};
+// A memory DC made with CreateCompatibleDC.
+struct MemoryDCTraits {
+    using Type = HDC;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type dc) noexcept { ::DeleteDC(dc); }
+};
+// The screen's DC from GetDC(nullptr).
+struct ScreenDCTraits {
+    using Type = HDC;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type dc) noexcept { ::ReleaseDC(nullptr, dc); }
+};
 
 } // namespace detail
 
@@ -94,5 +122,13 @@ using UniqueMappedView = UniqueHandle<detail::MappedViewTraits>;
 using UniqueRegKey = UniqueHandle<detail::RegKeyTraits>;
 using UniqueIcon = UniqueHandle<detail::IconTraits>;
 using UniqueLocalMemory = UniqueHandle<detail::LocalMemoryTraits>;
+using UniqueModule = UniqueHandle<detail::ModuleTraits>;
+using UniqueMenu = UniqueHandle<detail::MenuTraits>;
+using UniqueBrush = UniqueHandle<detail::GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueHandle<detail::GdiObjectTraits<HPEN>>;
+using UniqueFont = UniqueHandle<detail::GdiObjectTraits<HFONT>>;
+using UniqueBitmap = UniqueHandle<detail::GdiObjectTraits<HBITMAP>>;
+using UniqueMemoryDC = UniqueHandle<detail::MemoryDCTraits>;
+using UniqueScreenDC = UniqueHandle<detail::ScreenDCTraits>;
 
 } // namespace vex

@@ -1,5 +1,6 @@
 // The loader library's entry points: our runtime behind the names the browser control
 // resolves, plus the marker that tells the control this library speaks its interfaces.
+#include "BrowserVersionRules.h"
 #include "RuntimeObjects.h"
 
 extern "C" {
@@ -38,8 +39,10 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE
     CompareBrowserVersions(PCWSTR version1, PCWSTR version2, int* result) {
     if (!version1 || !version2 || !result)
         return E_POINTER;
-    *result = std::wstring(version1).compare(version2);
-    *result = *result < 0 ? -1 : *result > 0 ? 1 : 0;
+    const auto order = rt::CompareBrowserVersionTexts(version1, version2);
+    if (!order)
+        return E_INVALIDARG;
+    *result = *order;
     return S_OK;
 }
 }

@@ -419,6 +419,7 @@ HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSe
 }
 
 void TRuntimeWebView::CloseTarget() {
+    FSettings->Detach();
     if (FClosed)
         return;
     FClosed = true;

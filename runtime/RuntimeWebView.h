@@ -10,10 +10,17 @@
 
 namespace rt {
 
+// The host may keep the settings past the web view's close and release: from then on a
+// write is refused as the platform refuses it (ERROR_INVALID_STATE) and reaches no page.
 class TRuntimeSettings : public browser::TComObject<browser::TStubSettings> {
 public:
     BOOL Values[8] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     std::function<void(bool)> OnScriptEnabledChanged;
+    // The web view closes or goes: nothing may call into it any more.
+    void Detach() noexcept {
+        OnScriptEnabledChanged = nullptr;
+        FDetached = true;
+    }
 #define MD_RT_SETTING(Index, Name)                                                                           \
     HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override {                                             \
         if (!value)                                                                                          \
@@ -22,6 +29,8 @@ public:
         return S_OK;                                                                                         \
     }                                                                                                        \
     HRESULT STDMETHODCALLTYPE put_##Name(BOOL value) override {                                              \
+        if (FDetached)                                                                                       \
+            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);                                                  \
         Values[Index] = value ? TRUE : FALSE;                                                                \
         if (Index == 0 && OnScriptEnabledChanged)                                                            \
             OnScriptEnabledChanged(value != FALSE);                                                          \
@@ -36,6 +45,9 @@ public:
     MD_RT_SETTING(6, IsZoomControlEnabled)
     MD_RT_SETTING(7, IsBuiltInErrorPageEnabled)
 #undef MD_RT_SETTING
+
+private:
+    bool FDetached = false;
 };
 
 #define MD_RT_EVENT(Name, Handler)                                                                           \

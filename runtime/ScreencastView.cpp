@@ -1,6 +1,7 @@
 #include "ScreencastView.h"
 
 #include "Base64.h"
+#include "common/ComPtr.h"
 
 #include <objidl.h>
 #include <shlwapi.h>
@@ -26,18 +27,15 @@ bool StartGdiplus() {
 HBITMAP DecodeImage(const std::string& bytes, SIZE& size) {
     if (!StartGdiplus())
         return nullptr;
-    IStream* stream =
-        ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    const auto stream = vex::TComPtr<IStream>::Attach(
+        ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
     if (!stream)
         return nullptr;
     HBITMAP result = nullptr;
-    {
-        Gdiplus::Bitmap image(stream);
-        if (image.GetLastStatus() == Gdiplus::Ok &&
-            image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &result) == Gdiplus::Ok)
-            size = {static_cast<LONG>(image.GetWidth()), static_cast<LONG>(image.GetHeight())};
-    }
-    stream->Release();
+    Gdiplus::Bitmap image(stream.get());
+    if (image.GetLastStatus() == Gdiplus::Ok &&
+        image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &result) == Gdiplus::Ok)
+        size = {static_cast<LONG>(image.GetWidth()), static_cast<LONG>(image.GetHeight())};
     return result;
 }
 
@@ -96,7 +94,6 @@ TScreencastView::TScreencastView(HWND parent) {
 TScreencastView::~TScreencastView() {
     if (FWindow && ::IsWindow(FWindow)) {
         ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-        ::RemovePropW(FWindow, L"MdFramesShown");
         ::DestroyWindow(FWindow);
     }
     if (FFrame)
@@ -115,10 +112,6 @@ bool TScreencastView::ShowFrame(const std::string& encoded) {
         ::DeleteObject(FFrame);
     FFrame = frame;
     FFrameSize = size;
-    // Frames shown so far, readable from outside (the benchmark counts them).
-    ::SetPropW(
-        FWindow, L"MdFramesShown",
-        reinterpret_cast<HANDLE>(reinterpret_cast<UINT_PTR>(::GetPropW(FWindow, L"MdFramesShown")) + 1));
     ::InvalidateRect(FWindow, nullptr, FALSE);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "DarkFrame.h"
 
+#include "common/WinHandles.h"
+
 #include <dwmapi.h>
 
 namespace melodeck {
@@ -32,7 +34,7 @@ public:
         FBuild = os.Build;
         if (os.Major != 10 || os.Minor != 0 || os.Build < 17763)
             return;
-        FTheme = ::LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        FTheme.reset(::LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
         if (!FTheme)
             return;
         FAllowForWindow = Ordinal<AllowForWindowFn>(133);
@@ -43,10 +45,6 @@ public:
             SetAppPreference(true);
             FRefreshPolicy();
         }
-    }
-    ~TDarkMode() {
-        if (FTheme)
-            ::FreeLibrary(FTheme);
     }
     bool Found() const { return FFound; }
     void AllowForWindow(HWND window, bool enable) const {
@@ -69,9 +67,9 @@ private:
     using VoidFn = void(WINAPI*)();
     template <typename Fn> Fn Ordinal(WORD ordinal) const {
         return reinterpret_cast<Fn>(
-            reinterpret_cast<void*>(::GetProcAddress(FTheme, MAKEINTRESOURCEA(ordinal))));
+            reinterpret_cast<void*>(::GetProcAddress(FTheme.get(), MAKEINTRESOURCEA(ordinal))));
     }
-    HMODULE FTheme = nullptr;
+    vex::UniqueModule FTheme;
     AllowForWindowFn FAllowForWindow = nullptr;
     VoidFn FRefreshPolicy = nullptr;
     void* FAppMode = nullptr;

@@ -33,8 +33,6 @@ TMainForm::~TMainForm() {
     // The browser goes first: its completions must not find the window half gone.
     delete Browser;
     Browser = nullptr;
-    for (HICON icon : FIcons)
-        ::DestroyIcon(icon);
 }
 
 void TMainForm::BuildLayout() {

@@ -10,6 +10,7 @@
 #include "ShellEnvironment.h"
 #include "ShellRules.h"
 
+#include "common/WinHandles.h"
 #include "settings/Vex.IniSettings.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
@@ -142,7 +143,7 @@ private:
     std::unique_ptr<vex::TSectionSettingsManager> FStatusSettings;
     std::unique_ptr<TMediaKeys> FMediaKeys;
     // Icons made from the program's resources, owned here.
-    std::vector<HICON> FIcons;
+    std::vector<vex::UniqueIcon> FIcons;
     HICON FPlayIcon = nullptr, FPauseIcon = nullptr;
     // The last single click on the tray icon brought the window back from the tray.
     bool FClickRestored = false;

@@ -18,7 +18,7 @@ void TMainForm::BuildTaskbar() {
                                                        ::GetSystemMetrics(SM_CXSMICON),
                                                        ::GetSystemMetrics(SM_CYSMICON), 0));
         if (loaded)
-            FIcons.push_back(loaded);
+            FIcons.emplace_back(loaded);
         return loaded;
     };
     FPlayIcon = icon(L"PLAYICON");

@@ -6,6 +6,7 @@
 #include "ShortcutLink.h"
 
 #include "common/FolderRemoval.h"
+#include "common/ScopeExit.h"
 #include "common/Vex.Windows.h"
 #include "common/WinError.h"
 #include "ui/Application.h"
@@ -195,10 +196,7 @@ void TSettingsForm::ApplyStartupShortcut() {
 void TSettingsForm::Button4Click() {
     Button4->SetEnabled(false);
     ui::Application().ProcessMessages();
-    struct Enable {
-        ui::TButton* Button;
-        ~Enable() { Button->SetEnabled(true); }
-    } enable{Button4};
+    const auto enable = vex::ScopeExit([button = Button4] { button->SetEnabled(true); });
     FMain.DoUpdateCheck(true);
 }
 

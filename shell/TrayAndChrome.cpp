@@ -45,7 +45,7 @@ void TMainForm::BuildTray() {
     if (HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                                      ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0))) {
-        FIcons.push_back(icon);
+        FIcons.emplace_back(icon);
         TrayIcon->SetIcon(icon);
     }
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };

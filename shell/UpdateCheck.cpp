@@ -1,6 +1,7 @@
 // Asking the version service for a newer Melodeck and handing over to its installer.
 #include "MainForm.h"
 
+#include "common/ScopeExit.h"
 #include "common/Vex.ShellFolders.h"
 #include "common/Vex.Strings.h"
 #include "common/Vex.Windows.h"
@@ -23,10 +24,7 @@ void TMainForm::DoUpdateCheck(bool notifyStatus) {
     if (FUpdateCheckRunning)
         return;
     FUpdateCheckRunning = true;
-    const struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{FUpdateCheckRunning};
+    const auto reset = vex::ScopeExit([this] { FUpdateCheckRunning = false; });
     vex::TVersion latest;
     try {
         latest = FOptions.Updates.Query();

@@ -13,7 +13,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const bool debugMode = vex::HasParameter(L"debug");
         ui::InitializeGuiThread();
         auto& application = ui::Application();
-        application.MainFormOnTaskbar = true;
         application.Title = melodeck::kAppTitle;
 
         // Another copy is known before any window or browser exists: a second start must not

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 
+#include "common/ScopeExit.h"
 #include "common/Vex.Windows.h"
 
 #include <ws2tcpip.h>
@@ -18,19 +19,17 @@ struct WinsockSession {
     }
 };
 
-SOCKET BindLoopback(unsigned short& port) {
+vex::UniqueSocket BindLoopback(unsigned short& port) {
     static WinsockSession winsock;
-    SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    vex::UniqueSocket s(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::closesocket(s);
-        return INVALID_SOCKET;
-    }
+    if (::bind(s.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
     int length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::getsockname(s.get(), reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
     return s;
 }
@@ -74,26 +73,26 @@ TLocalHttpServer::TLocalHttpServer(std::wstring folder, unsigned short port) : F
 void TLocalHttpServer::Start(unsigned short port) {
     FPort = port;
     FListener = BindLoopback(FPort);
-    if (FListener == INVALID_SOCKET)
+    if (!FListener)
         return;
-    ::listen(FListener, 16);
+    ::listen(FListener.get(), 16);
     FThread = std::thread([this] { Serve(); });
 }
 
 TLocalHttpServer::~TLocalHttpServer() {
-    if (FListener == INVALID_SOCKET)
+    if (!FListener)
         return;
     FStopping = true;
     // Closing the socket does not wake a blocked accept everywhere (Wine): a last client does.
-    SOCKET wake = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    vex::UniqueSocket wake(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(FPort);
-    ::connect(wake, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::connect(wake.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     FThread.join();
-    ::closesocket(wake);
-    ::closesocket(FListener);
+    wake.reset();
+    FListener.reset();
     // A browser keeps idle connections open: end them, so their threads return.
     {
         std::lock_guard lock(FLock);
@@ -135,34 +134,27 @@ void TLocalHttpServer::Serve() {
     // A browser opens spare connections before it asks anything: each gets its own thread,
     // and a silent one is given up on after a while.
     while (!FStopping) {
-        SOCKET client = ::accept(FListener, nullptr, nullptr);
-        if (client == INVALID_SOCKET)
+        vex::UniqueSocket client(::accept(FListener.get(), nullptr, nullptr));
+        if (!client || FStopping)
             return;
-        if (FStopping) {
-            ::closesocket(client);
-            return;
-        }
         const DWORD timeout = 5000;
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+        ::setsockopt(client.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
                      sizeof timeout);
         {
             std::lock_guard lock(FLock);
-            FOpen.push_back(client);
+            FOpen.push_back(client.get());
         }
-        FClients.emplace_back([this, client] { Answer(client); });
+        FClients.emplace_back([this, s = client.release()] { Answer(vex::UniqueSocket(s)); });
     }
 }
 
-void TLocalHttpServer::Answer(SOCKET client) {
-    struct Done {
-        TLocalHttpServer& Server;
-        SOCKET Client;
-        ~Done() {
-            std::lock_guard lock(Server.FLock);
-            std::erase(Server.FOpen, Client);
-            ::closesocket(Client);
-        }
-    } done{*this, client};
+void TLocalHttpServer::Answer(vex::UniqueSocket owned) {
+    const SOCKET client = owned.get();
+    // Off the list before the socket closes, so the destructor never shuts down a reused one.
+    const auto done = vex::ScopeExit([this, client] {
+        std::lock_guard lock(FLock);
+        std::erase(FOpen, client);
+    });
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
@@ -187,8 +179,7 @@ void TLocalHttpServer::Answer(SOCKET client) {
 
 unsigned short ClosedPort() {
     unsigned short port = 0;
-    SOCKET s = BindLoopback(port);
-    ::closesocket(s);
+    BindLoopback(port); // closed again at once
     return port;
 }
 

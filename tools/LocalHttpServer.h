@@ -2,7 +2,7 @@
 // A small HTTP server on 127.0.0.1 for the demo and the tests: fixed pages by path, or the
 // files of a folder (a path without a file behind it gets the folder's index.html, so a
 // single-page app answers every one of its addresses).
-#include <winsock2.h>
+#include "common/SocketHandle.h"
 
 #include <atomic>
 #include <map>
@@ -29,7 +29,7 @@ public:
     TLocalHttpServer& operator=(const TLocalHttpServer&) = delete;
 
     // False when the port could not be bound.
-    bool Listening() const { return FListener != INVALID_SOCKET; }
+    bool Listening() const { return static_cast<bool>(FListener); }
     unsigned short Port() const { return FPort; }
     std::wstring Url(const std::string& path) const;
 
@@ -39,10 +39,10 @@ public:
 private:
     void Start(unsigned short port);
     void Serve();
-    void Answer(SOCKET client);
+    void Answer(vex::UniqueSocket client);
     std::map<std::string, THttpPage> FPages;
     std::wstring FFolder;
-    SOCKET FListener = INVALID_SOCKET;
+    vex::UniqueSocket FListener;
     unsigned short FPort = 0;
     std::atomic<bool> FStopping{false};
     std::thread FThread;

@@ -18,7 +18,6 @@ public:
     // Whether Run shows the main form first.
     bool ShowMainForm = true;
     // The main form owns the taskbar button; there is no hidden application window.
-    bool MainFormOnTaskbar = true;
     std::wstring Title = L"";
 
     // Runs the loop until Terminate or WM_QUIT.

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Application.h"
+#include "common/ScopeExit.h"
 
 #include <commctrl.h>
 
@@ -153,8 +154,6 @@ TWinControl::~TWinControl() {
     // Controls placed on this one go with it, whoever owns them.
     while (!FControls.empty())
         delete FControls.back();
-    if (FBrush)
-        ::DeleteObject(FBrush);
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
@@ -357,12 +356,10 @@ TColor TWinControl::EffectiveColor() const {
 HBRUSH TWinControl::BackgroundBrush() {
     const TColor color = ResolveColor(EffectiveColor());
     if (!FBrush || FBrushColor != color) {
-        if (FBrush)
-            ::DeleteObject(FBrush);
-        FBrush = ::CreateSolidBrush(color);
+        FBrush.reset(::CreateSolidBrush(color));
         FBrushColor = color;
     }
-    return FBrush;
+    return FBrush.get();
 }
 
 void TWinControl::PaintWindow(HDC dc, const RECT& area) {
@@ -442,10 +439,7 @@ void TWinControl::Realign() {
     if (FAligning)
         return;
     FAligning = true;
-    struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{FAligning};
+    const auto reset = vex::ScopeExit([this] { FAligning = false; });
 
     const auto build = [this] {
         std::vector<TAlignItem> items;
@@ -543,49 +537,6 @@ void TWinControl::SetTabStop(bool value) {
         style = value ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
         ::SetWindowLongPtrW(FHandle, GWL_STYLE, style);
     }
-}
-
-int TWinControl::TabOrder() const {
-    if (!Parent())
-        return -1;
-    int index = 0;
-    for (TControl* c : Parent()->FControls) {
-        if (c == this)
-            return index;
-        index += c->IsWindowed();
-    }
-    return -1;
-}
-
-void TWinControl::SetTabOrder(int order) {
-    TWinControl* parent = Parent();
-    if (!parent)
-        return;
-    std::vector<TControl*> windowed;
-    for (TControl* c : parent->FControls)
-        if (c->IsWindowed() && c != this)
-            windowed.push_back(c);
-    order = std::clamp(order, 0, static_cast<int>(windowed.size()));
-    windowed.insert(windowed.begin() + order, this);
-    // The dialog manager walks children from the top of the z-order down.
-    HWND after = HWND_TOP;
-    for (TControl* c : windowed) {
-        HWND window = static_cast<TWinControl*>(c)->FHandle;
-        if (!window)
-            continue;
-        ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = window;
-    }
-    parent->RemoveControl(this);
-    auto it = parent->FControls.begin();
-    for (int seen = 0; it != parent->FControls.end(); ++it) {
-        if ((*it)->IsWindowed()) {
-            if (seen == order)
-                break;
-            ++seen;
-        }
-    }
-    parent->FControls.insert(it, this);
 }
 
 const TPropertyList& TControl::Published() const {

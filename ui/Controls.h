@@ -131,8 +131,6 @@ public:
     virtual void ParentVisibilityChanged();
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
-    int TabOrder() const;
-    void SetTabOrder(int order);
 
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
@@ -177,7 +175,7 @@ private:
     TEdges FPadding;
     bool FTabStop = false;
     bool FAligning = false;
-    HBRUSH FBrush = nullptr;
+    vex::UniqueBrush FBrush;
     TColor FBrushColor = clNone;
     WNDPROC FSystemProc = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "Gdiplus.h"
+#include "common/ComPtr.h"
 
 #include <cstring>
 #include <mutex>
@@ -67,11 +68,7 @@ void EnsureGdiplus() {
 
 struct TFont::Cache {
     TFont Key;
-    HFONT Font = nullptr;
-    ~Cache() {
-        if (Font)
-            ::DeleteObject(Font);
-    }
+    vex::UniqueFont Font;
 };
 
 HFONT TFont::Handle() const {
@@ -81,12 +78,12 @@ HFONT TFont::Handle() const {
         cache->Key.Size = Size;
         cache->Key.Color = Color;
         cache->Key.Bold = Bold;
-        cache->Font = ::CreateFontW(-Size, 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    CLEARTYPE_QUALITY, DEFAULT_PITCH, Name.c_str());
+        cache->Font.reset(::CreateFontW(-Size, 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                        CLEARTYPE_QUALITY, DEFAULT_PITCH, Name.c_str()));
         FCache = std::move(cache);
     }
-    return FCache->Font;
+    return FCache->Font.get();
 }
 
 TPicture::TPicture() = default;
@@ -124,14 +121,12 @@ bool TPicture::LoadFromResource(HINSTANCE instance, const wchar_t* name, const w
         return false;
     std::memcpy(::GlobalLock(copy), data, size);
     ::GlobalUnlock(copy);
-    IStream* stream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(copy, TRUE, &stream))) {
+    vex::TComPtr<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(copy, TRUE, stream.put()))) {
         ::GlobalFree(copy);
         return false;
     }
-    const bool ok = LoadFromStream(stream);
-    stream->Release();
-    return ok;
+    return LoadFromStream(stream.get());
 }
 
 bool TPicture::SaveToFile(const std::wstring& path) const {
@@ -145,13 +140,6 @@ int TPicture::Height() const {
 }
 void TPicture::Assign(std::unique_ptr<Gdiplus::Bitmap> bitmap) {
     FBitmap = std::move(bitmap);
-}
-
-HICON TPicture::CreateIcon() const {
-    HICON icon = nullptr;
-    if (FBitmap)
-        FBitmap->GetHICON(&icon);
-    return icon;
 }
 
 TCanvas::TCanvas(HDC dc) : FDC(dc) {
@@ -188,10 +176,6 @@ void TCanvas::Line(int x1, int y1, int x2, int y2, TColor color, float width) {
     Graphics().DrawLine(&pen, x1, y1, x2, y2);
 }
 
-void TCanvas::TextOut(int x, int y, const std::wstring& text) {
-    TextRect({x, y, x + 32000, y + 32000}, text, DT_LEFT | DT_TOP | DT_NOCLIP | DT_SINGLELINE);
-}
-
 int TCanvas::TextRect(TRect r, const std::wstring& text, UINT flags) {
     const HGDIOBJ old = ::SelectObject(FDC, Font.Handle());
     ::SetTextColor(FDC, ResolveColor(Font.Color));
@@ -202,14 +186,6 @@ int TCanvas::TextRect(TRect r, const std::wstring& text, UINT flags) {
     return height;
 }
 
-SIZE TCanvas::TextExtent(const std::wstring& text) {
-    const HGDIOBJ old = ::SelectObject(FDC, Font.Handle());
-    SIZE size{};
-    ::GetTextExtentPoint32W(FDC, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(FDC, old);
-    return size;
-}
-
 void TCanvas::Draw(const TPicture& picture, const TRect& target) {
     if (picture.Empty())
         return;
@@ -217,24 +193,22 @@ void TCanvas::Draw(const TPicture& picture, const TRect& target) {
 }
 
 TBitmap::TBitmap(int width, int height) : FWidth(width), FHeight(height) {
-    HDC screen = ::GetDC(nullptr);
-    FDC = ::CreateCompatibleDC(screen);
-    FBitmap = ::CreateCompatibleBitmap(screen, width, height);
-    ::ReleaseDC(nullptr, screen);
-    FOld = ::SelectObject(FDC, FBitmap);
-    FCanvas = std::make_unique<TCanvas>(FDC);
+    const vex::UniqueScreenDC screen(::GetDC(nullptr));
+    FDC.reset(::CreateCompatibleDC(screen.get()));
+    FBitmap.reset(::CreateCompatibleBitmap(screen.get(), width, height));
+    FOld = ::SelectObject(FDC.get(), FBitmap.get());
+    FCanvas = std::make_unique<TCanvas>(FDC.get());
 }
 
 TBitmap::~TBitmap() {
     FCanvas.reset();
-    ::SelectObject(FDC, FOld);
-    ::DeleteObject(FBitmap);
-    ::DeleteDC(FDC);
+    // The bitmap leaves the DC before either is freed.
+    ::SelectObject(FDC.get(), FOld);
 }
 
 bool TBitmap::SaveToFile(const std::wstring& path) {
     FCanvas->Graphics().Flush(Gdiplus::FlushIntentionSync);
-    Gdiplus::Bitmap bitmap(FBitmap, nullptr);
+    Gdiplus::Bitmap bitmap(FBitmap.get(), nullptr);
     return SaveBitmapPng(bitmap, path);
 }
 
@@ -243,10 +217,9 @@ bool SaveWindowImage(HWND window, const std::wstring& path) {
     if (!::GetWindowRect(window, &r))
         return false;
     TBitmap image(r.right - r.left, r.bottom - r.top);
-    HDC screen = ::GetDC(nullptr);
-    const BOOL copied = ::BitBlt(image.Canvas().Handle(), 0, 0, image.Width(), image.Height(), screen, r.left,
-                                 r.top, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
+    const vex::UniqueScreenDC screen(::GetDC(nullptr));
+    const BOOL copied = ::BitBlt(image.Canvas().Handle(), 0, 0, image.Width(), image.Height(), screen.get(),
+                                 r.left, r.top, SRCCOPY);
     return copied && image.SaveToFile(path);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Layout.h"
+#include "common/WinHandles.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -70,7 +71,6 @@ public:
     int Height() const;
     Gdiplus::Bitmap* Bitmap() const { return FBitmap.get(); }
     void Assign(std::unique_ptr<Gdiplus::Bitmap> bitmap);
-    HICON CreateIcon() const; // caller owns
 
 private:
     std::unique_ptr<Gdiplus::Bitmap> FBitmap;
@@ -89,10 +89,8 @@ public:
     void FillRect(const TRect& r, TColor color);
     void FrameRect(const TRect& r, TColor color, float width = 1);
     void Line(int x1, int y1, int x2, int y2, TColor color, float width = 1);
-    void TextOut(int x, int y, const std::wstring& text);
     // DrawTextW flags (DT_*); returns the height drawn.
     int TextRect(TRect r, const std::wstring& text, UINT flags);
-    SIZE TextExtent(const std::wstring& text);
     // Scaled with high-quality interpolation.
     void Draw(const TPicture& picture, const TRect& target);
     Gdiplus::Graphics& Graphics();
@@ -109,14 +107,15 @@ public:
     ~TBitmap();
     TCanvas& Canvas() { return *FCanvas; }
     bool SaveToFile(const std::wstring& path);
-    HBITMAP Handle() const { return FBitmap; }
+    HBITMAP Handle() const { return FBitmap.get(); }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
 
 private:
     int FWidth, FHeight;
-    HDC FDC = nullptr;
-    HBITMAP FBitmap = nullptr;
+    // Declared in this order so the bitmap is freed before its DC.
+    vex::UniqueMemoryDC FDC;
+    vex::UniqueBitmap FBitmap;
     HGDIOBJ FOld = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
 };

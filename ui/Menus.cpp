@@ -1,5 +1,7 @@
 #include "Menus.h"
 
+#include "common/WinHandles.h"
+
 namespace ui {
 
 TMenuItem::TMenuItem(TComponent* owner, std::wstring caption, std::function<void()> onClick)
@@ -29,7 +31,8 @@ std::vector<std::wstring> TPopupMenu::VisibleCaptions() const {
 void TPopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup)
         OnPopup();
-    HMENU menu = ::CreatePopupMenu();
+    vex::UniqueMenu owned(::CreatePopupMenu());
+    const HMENU menu = owned.get();
     UINT id = 1;
     for (const TMenuItem* item : FItems) {
         if (item->Visible) {
@@ -44,12 +47,10 @@ void TPopupMenu::Popup(int x, int y, HWND owner) {
     }
     // Without the foreground the menu would not close on a click elsewhere.
     ::SetForegroundWindow(owner);
-    FOpenMenu = menu;
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
-    FOpenMenu = nullptr;
     ::PostMessageW(owner, WM_NULL, 0, 0);
-    ::DestroyMenu(menu);
+    owned.reset(); // gone before the item runs, whatever the item does
     if (chosen >= 1 && chosen <= FItems.size())
         FItems[chosen - 1]->Click();
 }

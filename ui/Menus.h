@@ -35,13 +35,11 @@ public:
     std::vector<std::wstring> VisibleCaptions() const;
     // Shows the menu at screen coordinates on behalf of owner and runs the chosen item.
     void Popup(int x, int y, HWND owner);
-    // The open menu's handle while Popup runs (for tests and screenshots).
-    HMENU OpenMenu() const { return FOpenMenu; }
+    // Raised before the menu is built, so its items can be brought up to date.
     std::function<void()> OnPopup;
 
 private:
     std::vector<TMenuItem*> FItems;
-    HMENU FOpenMenu = nullptr;
 };
 
 } // namespace ui

@@ -41,14 +41,14 @@ void TLabel::SetAutoSize(bool value) {
 }
 
 SIZE TLabel::Measure(int width) const {
-    HDC dc = ::GetDC(nullptr);
+    const vex::UniqueScreenDC screen(::GetDC(nullptr));
+    const HDC dc = screen.get();
     const HGDIOBJ old = ::SelectObject(dc, FFont.Handle());
     RECT r{0, 0, std::max(1, width), 0};
     const std::wstring text = FCaption.empty() ? L" " : FCaption;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_CALCRECT | DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     return {r.right - r.left, r.bottom - r.top};
 }
 

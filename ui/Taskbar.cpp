@@ -23,10 +23,7 @@ TTaskbar::TTaskbar(TComponent* owner, TForm& form) : TComponent(owner), FForm(fo
         [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return HandleMessage(m, w, l, r); });
 }
 
-TTaskbar::~TTaskbar() {
-    if (FTaskbar)
-        FTaskbar->Release();
-}
+TTaskbar::~TTaskbar() = default;
 
 bool TTaskbar::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message == FButtonCreatedMessage) {
@@ -64,12 +61,10 @@ std::vector<THUMBBUTTON> Describe(const std::vector<TThumbBarButton>& buttons) {
 
 void TTaskbar::CreateToolbar() {
     if (!FTaskbar) {
-        if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_PPV_ARGS(&FTaskbar))) ||
+        if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                      FTaskbar.put_void())) ||
             FAILED(FTaskbar->HrInit())) {
-            if (FTaskbar)
-                FTaskbar->Release();
-            FTaskbar = nullptr;
+            FTaskbar.reset();
             return;
         }
     }

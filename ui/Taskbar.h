@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "Component.h"
+#include "common/ComPtr.h"
 
-struct ITaskbarList3;
+#include <shobjidl.h>
 
 namespace ui {
 
@@ -59,7 +60,6 @@ public:
     void UpdateButtons();
     // Runs the action of button index, as a click on it does.
     void Click(std::size_t index);
-    bool ToolbarCreated() const { return FCreated; }
     // Button ids in WM_COMMAND start here.
     static constexpr UINT kFirstButtonId = 0x7100;
 
@@ -68,7 +68,7 @@ private:
     void CreateToolbar();
     TForm& FForm;
     std::vector<TThumbBarButton> FButtons;
-    ITaskbarList3* FTaskbar = nullptr;
+    vex::TComPtr<ITaskbarList3> FTaskbar;
     bool FCreated = false;
     UINT FButtonCreatedMessage = 0;
 };

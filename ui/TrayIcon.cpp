@@ -28,8 +28,6 @@ TTrayIcon::~TTrayIcon() {
     SetVisible(false);
     ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
     ::DestroyWindow(FWindow);
-    if (FIcon)
-        ::DestroyIcon(FIcon);
 }
 
 void TTrayIcon::Notify(DWORD action) {
@@ -39,7 +37,7 @@ void TTrayIcon::Notify(DWORD action) {
     data.uID = kTrayId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     data.uCallbackMessage = kTrayCallback;
-    data.hIcon = FIcon;
+    data.hIcon = FIcon.get();
     lstrcpynW(data.szTip, FHint.c_str(), ARRAYSIZE(data.szTip));
     const BOOL ok = ::Shell_NotifyIconW(action, &data);
     if (action == NIM_ADD) {
@@ -54,9 +52,7 @@ void TTrayIcon::Notify(DWORD action) {
 }
 
 void TTrayIcon::SetIcon(HICON icon) {
-    if (FIcon)
-        ::DestroyIcon(FIcon);
-    FIcon = icon ? ::CopyIcon(icon) : nullptr;
+    FIcon.reset(icon ? ::CopyIcon(icon) : nullptr);
     if (FVisible)
         Notify(NIM_MODIFY);
 }

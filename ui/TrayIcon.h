@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Component.h"
+#include "common/WinHandles.h"
 #include "Menus.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ public:
 
     // The icon is copied; the caller keeps its own.
     void SetIcon(HICON icon);
-    HICON Icon() const { return FIcon; }
+    HICON Icon() const { return FIcon.get(); }
     std::wstring Hint() const { return FHint; }
     void SetHint(const std::wstring& hint);
     bool Visible() const { return FVisible; }
@@ -37,7 +38,7 @@ private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void Notify(DWORD action);
     HWND FWindow = nullptr;
-    HICON FIcon = nullptr;
+    vex::UniqueIcon FIcon; // our copy
     std::wstring FHint;
     bool FVisible = false;
     bool FShown = false;

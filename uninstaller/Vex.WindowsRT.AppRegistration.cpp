@@ -1,5 +1,6 @@
 #include "Vex.WindowsRT.AppRegistration.h"
 
+#include "common/ComPtr.h"
 #include "common/Vex.Registry.h"
 #include "common/Vex.ShellFolders.h"
 #include "common/Vex.Windows.h"
@@ -24,17 +25,6 @@ namespace {
 // PKEY_AppUserModel_ID: {9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}, 5.
 constexpr PROPERTYKEY kAppUserModelId = {
     {0x9F4C2855, 0x9F79, 0x4B39, {0xA8, 0xD0, 0xE1, 0xD4, 0x2D, 0xE1, 0xD5, 0xF3}}, 5};
-
-template <typename T> struct ComPtr {
-    T* P = nullptr;
-    ~ComPtr() {
-        if (P)
-            P->Release();
-    }
-    T** put() { return &P; }
-    T* operator->() const { return P; }
-    explicit operator bool() const { return P != nullptr; }
-};
 
 bool FileExists(const std::wstring& path) {
     const DWORD a = ::GetFileAttributesW(path.c_str());
@@ -218,7 +208,7 @@ bool DeleteShortcut(const std::wstring& name, bool allUsers) {
 bool CreateShellLink(const std::wstring& aumid, const std::wstring& target, const std::wstring& linkFile,
                      const std::wstring& description, const std::wstring& arguments,
                      const std::wstring& iconFile, int iconIndex) {
-    ComPtr<IShellLinkW> link;
+    TComPtr<IShellLinkW> link;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(link.put()))))
         return false;
@@ -229,7 +219,7 @@ bool CreateShellLink(const std::wstring& aumid, const std::wstring& target, cons
     if (!iconFile.empty())
         link->SetIconLocation(iconFile.c_str(), iconIndex);
 
-    ComPtr<IPropertyStore> store;
+    TComPtr<IPropertyStore> store;
     if (FAILED(link->QueryInterface(IID_IPropertyStore, reinterpret_cast<void**>(store.put()))))
         return false;
     PROPVARIANT value;
@@ -241,7 +231,7 @@ bool CreateShellLink(const std::wstring& aumid, const std::wstring& target, cons
     if (FAILED(set) || FAILED(store->Commit()))
         return false;
 
-    ComPtr<IPersistFile> file;
+    TComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))))
         return false;
     return SUCCEEDED(file->Save(linkFile.c_str(), FALSE));

@@ -39,12 +39,6 @@ struct HashTraits {
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type hash) noexcept { ::BCryptDestroyHash(hash); }
 };
-using UniqueCertStore = UniqueHandle<CertStoreTraits>;
-using UniqueCryptMessage = UniqueHandle<CryptMessageTraits>;
-using UniqueCertificate = UniqueHandle<CertificateTraits>;
-using UniqueChain = UniqueHandle<ChainTraits>;
-using UniqueHashAlgorithm = UniqueHandle<HashAlgorithmTraits>;
-using UniqueHash = UniqueHandle<HashTraits>;
 
 } // namespace detail
 

@@ -18,10 +18,13 @@
 namespace vex {
 namespace {
 
-struct HttpHandleCloser {
-    void operator()(HINTERNET handle) const { ::WinHttpCloseHandle(handle); }
+// winhttp.h cannot share a file with wininet.h, so this owner lives beside its only user.
+struct HttpHandleTraits {
+    using Type = HINTERNET;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type handle) noexcept { ::WinHttpCloseHandle(handle); }
 };
-using UniqueHttpHandle = std::unique_ptr<void, HttpHandleCloser>;
+using UniqueHttpHandle = UniqueHandle<HttpHandleTraits>;
 
 struct TUrlParts {
     std::wstring Host, Path;

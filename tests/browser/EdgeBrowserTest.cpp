@@ -347,6 +347,59 @@ TEST_F(EdgeBrowserTest, ProtocolSubscriptionsAreReplacedAndRemovedOnClose) {
     EXPECT_EQ(Rt.ActiveProtocolSubscriptions(L"Page.loadEventFired"), 0);
 }
 
+TEST_F(EdgeBrowserTest, EverySubscriptionEndsWithTheWebViewItWasMadeOn) {
+    const std::vector<std::wstring> events = {L"NavigationStarting",
+                                              L"ContentLoading",
+                                              L"SourceChanged",
+                                              L"HistoryChanged",
+                                              L"NavigationCompleted",
+                                              L"FrameNavigationStarting",
+                                              L"FrameNavigationCompleted",
+                                              L"ScriptDialogOpening",
+                                              L"PermissionRequested",
+                                              L"ProcessFailed",
+                                              L"WebMessageReceived",
+                                              L"NewWindowRequested",
+                                              L"DocumentTitleChanged",
+                                              L"ContainsFullScreenElementChanged",
+                                              L"WebResourceRequested",
+                                              L"WindowCloseRequested",
+                                              L"DownloadStarting",
+                                              L"ZoomFactorChanged",
+                                              L"MoveFocusRequested",
+                                              L"GotFocus",
+                                              L"LostFocus",
+                                              L"AcceleratorKeyPressed"};
+    const auto expectEach = [&](int count, const std::vector<std::wstring>& names) {
+        auto held = Rt.SubscriptionsByEvent();
+        for (const auto& name : names) {
+            SCOPED_TRACE(testing::PrintToString(name));
+            EXPECT_EQ(held[name], count);
+        }
+    };
+    ASSERT_EQ(Create(), S_OK);
+    Browser->SubscribeToCDPEvent(L"Page.loadEventFired");
+    Browser->SubscribeToCDPEvent(L"Network.requestWillBeSent");
+    expectEach(1, events);
+    expectEach(1, {L"Page.loadEventFired", L"Network.requestWillBeSent"});
+    EXPECT_EQ(Rt.SubscriptionsByEvent().size(), events.size() + 2); // nothing else
+
+    // A new web view: the old one keeps no handler, the new one has one per event.
+    bool recreated = false;
+    Browser->OnCreateWebViewCompleted = [&](TCustomEdgeBrowser*, HRESULT) { recreated = true; };
+    Browser->ReinitializeWebView();
+    ASSERT_TRUE(PumpUntil([&] { return recreated; }));
+    expectEach(1, events);
+    expectEach(0, {L"Page.loadEventFired", L"Network.requestWillBeSent"});
+
+    Browser->SubscribeToCDPEvent(L"Page.loadEventFired");
+    Browser->CloseWebView();
+    for (const auto& [name, count] : Rt.SubscriptionsByEvent()) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_EQ(count, 0);
+    }
+}
+
 TEST_F(EdgeBrowserTest, ExtensionsByNameAndId) {
     ASSERT_EQ(Create(), S_OK);
     EXPECT_TRUE(Browser->GetAllExtensions().empty());

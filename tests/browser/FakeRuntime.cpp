@@ -221,6 +221,12 @@ public:
 
 class TWebView;
 TWebView* gWebView = nullptr;
+class TController;
+// Every web view and controller still alive, the replaced ones too.
+std::vector<TWebView*> gWebViews;
+std::vector<TController*> gControllers;
+
+#define MD_COUNT_EVENT(Name) counts[L## #Name] += static_cast<int>(Name.Items.size());
 
 #define MD_FAKE_EVENT(Owner, Name, Handler)                                                                  \
     HRESULT STDMETHODCALLTYPE add_##Name(Handler* h, EventRegistrationToken* t) override {                   \
@@ -235,11 +241,13 @@ class TWebView : public TObject<browser::TStubWebView16> {
 public:
     TWebView() {
         gWebView = this;
+        gWebViews.push_back(this);
         Rt().Kept.push_back(TComPtr<IUnknown>(static_cast<ICoreWebView2*>(this)));
     }
     ~TWebView() override {
         if (gWebView == this)
             gWebView = nullptr;
+        std::erase(gWebViews, this);
     }
     HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
         if (!Rt().Config.ProvideSettings)
@@ -358,6 +366,28 @@ public:
     }
     std::map<std::wstring, TComPtr<TReceiver>> Receivers;
 
+    void CountSubscriptions(std::map<std::wstring, int>& counts) const {
+        MD_COUNT_EVENT(NavigationStarting)
+        MD_COUNT_EVENT(ContentLoading)
+        MD_COUNT_EVENT(SourceChanged)
+        MD_COUNT_EVENT(HistoryChanged)
+        MD_COUNT_EVENT(NavigationCompleted)
+        MD_COUNT_EVENT(FrameNavigationStarting)
+        MD_COUNT_EVENT(FrameNavigationCompleted)
+        MD_COUNT_EVENT(ScriptDialogOpening)
+        MD_COUNT_EVENT(PermissionRequested)
+        MD_COUNT_EVENT(ProcessFailed)
+        MD_COUNT_EVENT(WebMessageReceived)
+        MD_COUNT_EVENT(NewWindowRequested)
+        MD_COUNT_EVENT(DocumentTitleChanged)
+        MD_COUNT_EVENT(ContainsFullScreenElementChanged)
+        MD_COUNT_EVENT(WebResourceRequested)
+        MD_COUNT_EVENT(WindowCloseRequested)
+        MD_COUNT_EVENT(DownloadStarting)
+        for (const auto& [name, receiver] : Receivers)
+            counts[name] += static_cast<int>(receiver->Events.Items.size());
+    }
+
 protected:
     bool Answers(REFIID iid) override {
         if (iid == ICoreWebView2::kIid)
@@ -373,18 +403,19 @@ private:
     TComPtr<TProfile> FProfile = Make<TProfile>();
 };
 
-class TController;
 TController* gController = nullptr;
 
 class TController : public TObject<browser::TStubController> {
 public:
     TController() {
         gController = this;
+        gControllers.push_back(this);
         Rt().Kept.push_back(TComPtr<IUnknown>(static_cast<ICoreWebView2Controller*>(this)));
     }
     ~TController() override {
         if (gController == this)
             gController = nullptr;
+        std::erase(gControllers, this);
     }
     HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
         Rt().Record.Bounds = bounds;
@@ -427,6 +458,13 @@ public:
     MD_FAKE_EVENT(TController, LostFocus, ICoreWebView2FocusChangedEventHandler)
     MD_FAKE_EVENT(TController, AcceleratorKeyPressed, ICoreWebView2AcceleratorKeyPressedEventHandler)
 
+    void CountSubscriptions(std::map<std::wstring, int>& counts) const {
+        MD_COUNT_EVENT(ZoomFactorChanged)
+        MD_COUNT_EVENT(MoveFocusRequested)
+        MD_COUNT_EVENT(GotFocus)
+        MD_COUNT_EVENT(LostFocus)
+        MD_COUNT_EVENT(AcceleratorKeyPressed)
+    }
     int Subscriptions() const {
         return int(ZoomFactorChanged.Items.size() + MoveFocusRequested.Items.size() + GotFocus.Items.size() +
                    LostFocus.Items.size() + AcceleratorKeyPressed.Items.size());
@@ -436,6 +474,7 @@ private:
     TComPtr<TWebView> FWebView = Make<TWebView>();
 };
 #undef MD_FAKE_EVENT
+#undef MD_COUNT_EVENT
 
 class TEnvironment : public TObject<browser::TStubEnvironment6> {
 public:
@@ -572,6 +611,15 @@ void TFakeRuntime::RaiseDocumentTitleChanged(const std::wstring& title) {
 
 int TFakeRuntime::ActiveSubscriptions() const {
     return (gWebView ? gWebView->Subscriptions() : 0) + (gController ? gController->Subscriptions() : 0);
+}
+
+std::map<std::wstring, int> TFakeRuntime::SubscriptionsByEvent() const {
+    std::map<std::wstring, int> counts;
+    for (const TWebView* webView : gWebViews)
+        webView->CountSubscriptions(counts);
+    for (const TController* controller : gControllers)
+        controller->CountSubscriptions(counts);
+    return counts;
 }
 
 int TFakeRuntime::ActiveProtocolSubscriptions(const std::wstring& name) const {

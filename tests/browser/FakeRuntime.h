@@ -68,6 +68,9 @@ public:
     // Subscriptions the control holds now: runtime events, and protocol events by name.
     int ActiveSubscriptions() const;
     int ActiveProtocolSubscriptions(const std::wstring& name) const;
+    // Handlers held on every web view and controller still alive (replaced ones too), by event
+    // name; a protocol event counts under its own name.
+    std::map<std::wstring, int> SubscriptionsByEvent() const;
     std::wstring Source;
     std::wstring Title = L"Fake page";
     // Reads of navigation-completed arguments (none while the control has no handler).

@@ -1,6 +1,7 @@
 #include "LifeCycleSupport.h"
 
 #include "../common/TestSupport.h"
+#include "common/ComPtr.h"
 #include "common/Vex.ShellFolders.h"
 
 #include <objbase.h>
@@ -25,14 +26,6 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     ::CoTaskMemFree(path);
     return result;
 }
-
-template <typename Interface> struct ComRelease {
-    Interface* P = nullptr;
-    ~ComRelease() {
-        if (P)
-            P->Release();
-    }
-};
 
 struct ComScope {
     HRESULT Hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -228,29 +221,29 @@ bool CloseMelodeck(DWORD processId, DWORD timeoutMs) {
 
 std::wstring ShortcutTarget(const std::wstring& link) {
     ComScope com;
-    ComRelease<IShellLinkW> shellLink;
-    ComRelease<IPersistFile> file;
-    if (FAILED(
-            ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shellLink.P))) ||
-        FAILED(shellLink.P->QueryInterface(IID_PPV_ARGS(&file.P))) ||
-        FAILED(file.P->Load(link.c_str(), STGM_READ)))
+    vex::TComPtr<IShellLinkW> shellLink;
+    vex::TComPtr<IPersistFile> file;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  shellLink.put_void())) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, file.put_void())) ||
+        FAILED(file->Load(link.c_str(), STGM_READ)))
         return {};
     wchar_t target[MAX_PATH * 2]{};
-    if (FAILED(shellLink.P->GetPath(target, MAX_PATH * 2, nullptr, 0)))
+    if (FAILED(shellLink->GetPath(target, MAX_PATH * 2, nullptr, 0)))
         return {};
     return target;
 }
 
 std::wstring ShortcutAppUserModelId(const std::wstring& link) {
     ComScope com;
-    ComRelease<IPropertyStore> store;
-    if (FAILED(
-            ::SHGetPropertyStoreFromParsingName(link.c_str(), nullptr, GPS_DEFAULT, IID_PPV_ARGS(&store.P))))
+    vex::TComPtr<IPropertyStore> store;
+    if (FAILED(::SHGetPropertyStoreFromParsingName(link.c_str(), nullptr, GPS_DEFAULT, IID_IPropertyStore,
+                                                   store.put_void())))
         return {};
     PROPVARIANT value;
     ::PropVariantInit(&value);
     std::wstring result;
-    if (SUCCEEDED(store.P->GetValue(PKEY_AppUserModel_ID, &value)) && value.vt == VT_LPWSTR && value.pwszVal)
+    if (SUCCEEDED(store->GetValue(PKEY_AppUserModel_ID, &value)) && value.vt == VT_LPWSTR && value.pwszVal)
         result = value.pwszVal;
     ::PropVariantClear(&value);
     return result;

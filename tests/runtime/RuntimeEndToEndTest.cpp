@@ -80,3 +80,41 @@ TEST_F(RuntimeEndToEnd, ABrowserThatCannotBeFoundFailsTheCreation) {
     EXPECT_EQ(Create(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Browser->BrowserControlState(), TBrowserControlState::Failed);
 }
+
+TEST_F(RuntimeEndToEnd, SettingsKeptPastACloseRefuseWritesAndTheNextWebViewHasItsOwn) {
+    ASSERT_EQ(Create(), S_OK);
+    const TComPtr<ICoreWebView2Settings> kept(Browser->SettingsInterface());
+    ASSERT_TRUE(kept);
+    Browser->CloseWebView();
+    // The web view behind these settings is gone: a write must not reach it.
+    EXPECT_EQ(kept->put_IsScriptEnabled(FALSE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+    Browser->SetScriptEnabled(false); // the control keeps its settings after a close
+    EXPECT_EQ(Browser->LastErrorCode(), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+    BOOL enabled = FALSE;
+    EXPECT_EQ(kept->get_IsScriptEnabled(&enabled), S_OK);
+    EXPECT_TRUE(enabled);
+
+    ASSERT_EQ(Create(), S_OK);
+    EXPECT_NE(Browser->SettingsInterface(), kept.get());
+    EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_EQ(Script(L"1 + 2"), L"3");
+    Browser->SetScriptEnabled(false);
+    EXPECT_EQ(Browser->LastErrorCode(), S_OK);
+}
+
+TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
+    const vex::UniqueModule loader(::LoadLibraryW(L"WebView2Loader.dll"));
+    ASSERT_TRUE(loader);
+    const auto compare = reinterpret_cast<CompareBrowserVersionsFn>(
+        reinterpret_cast<void*>(::GetProcAddress(loader.get(), "CompareBrowserVersions")));
+    ASSERT_NE(compare, nullptr);
+    int result = 2;
+    EXPECT_EQ(compare(L"99.0.4844.51", L"120.0.6099.71", &result), S_OK);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(compare(L"120.0.6099.71", L"120.0.6099.9", &result), S_OK);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(compare(L"120.0.0.0 fake", L"120", &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(compare(L"chromium", L"120", &result), E_INVALIDARG);
+    EXPECT_EQ(compare(nullptr, L"120", &result), E_POINTER);
+}
