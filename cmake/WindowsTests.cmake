@@ -109,7 +109,7 @@ target_link_options(media_key_helper PRIVATE -mwindows)
 
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
+  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp tests/shell/BrowserRecoveryTest.cpp shell/Melodeck.rc
   LIBS mdshell mddemo mduitestsupport
   HELPERS WebView2Loader demo_files test_child media_key_helper)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
