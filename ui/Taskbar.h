@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "Component.h"
+#include "Forms.h"
 
 struct ITaskbarList3;
 
 namespace ui {
-
-class TForm;
 
 class TAction : public TComponent {
 public:
@@ -67,6 +66,7 @@ private:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void CreateToolbar();
     TForm& FForm;
+    TMessageHookToken FHook;
     std::vector<TThumbBarButton> FButtons;
     ITaskbarList3* FTaskbar = nullptr;
     bool FCreated = false;

@@ -21,7 +21,7 @@ public:
     std::function<void()> OnTimer;
 
 private:
-    friend struct TimerRouter;
+    friend class TimerRouter;
     void Update();
     UINT FInterval = 1000;
     bool FEnabled = true;

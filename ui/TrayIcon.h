@@ -8,10 +8,11 @@
 
 #include "Component.h"
 #include "Menus.h"
+#include "common/WindowBase.h"
 
 namespace ui {
 
-class TTrayIcon : public TComponent {
+class TTrayIcon : public TComponent, public vex::TWindowBase {
 public:
     explicit TTrayIcon(TComponent* owner);
     ~TTrayIcon() override;
@@ -34,9 +35,8 @@ public:
     void ShowMenu();
 
 private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Notify(DWORD action);
-    HWND FWindow = nullptr;
     HICON FIcon = nullptr;
     std::wstring FHint;
     bool FVisible = false;
