@@ -75,7 +75,8 @@ void TTaskWindow::Send(const TTask& task) {
         }
     };
     if (!FWindow || !::IsWindow(FWindow))
-        throw std::system_error(ERROR_INVALID_WINDOW_HANDLE, std::system_category(), "The hand-off window is gone");
+        throw std::system_error(ERROR_INVALID_WINDOW_HANDLE, std::system_category(),
+                                "The hand-off window is gone");
     ::SendMessageW(FWindow, WM_VEX_RUNTASK, 0, reinterpret_cast<LPARAM>(new TTask(std::move(run))));
     if (failure)
         std::rethrow_exception(failure);

@@ -21,7 +21,8 @@ const wchar_t* BindingProperty() {
 // Classes are registered and windows made with the module this code is linked into.
 HINSTANCE ThisModuleInstance() noexcept {
     HINSTANCE instance = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCWSTR>(&gExceptionHandler), &instance);
     return instance;
 }
@@ -52,8 +53,8 @@ bool TWindowBase::RegisterWindowClass(WNDCLASSEXW wc) noexcept {
     return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND TWindowBase::CreateBoundWindow(DWORD exStyle, const wchar_t* className, const wchar_t* caption, DWORD style,
-                                    int x, int y, int width, int height, HWND parent) noexcept {
+HWND TWindowBase::CreateBoundWindow(DWORD exStyle, const wchar_t* className, const wchar_t* caption,
+                                    DWORD style, int x, int y, int width, int height, HWND parent) noexcept {
     return ::CreateWindowExW(exStyle, className, caption, style, x, y, width, height, parent, nullptr,
                              ThisModuleInstance(), this);
 }
@@ -79,7 +80,8 @@ void TWindowBase::DestroyBoundWindow() noexcept {
 LRESULT CALLBACK TWindowBase::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         // Messages come before CreateWindowEx returns; from here on they reach the object.
-        if (auto* created = static_cast<TWindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams))
+        if (auto* created =
+                static_cast<TWindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams))
             created->BindWindow(window);
     }
     TWindowBase* self = FromWindow(window);

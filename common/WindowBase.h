@@ -35,8 +35,8 @@ protected:
     static bool RegisterWindowClass(WNDCLASSEXW wc) noexcept;
     // Creates a window of a class registered above, bound to this object before its first
     // message. Returns null on failure (GetLastError tells why).
-    HWND CreateBoundWindow(DWORD exStyle, const wchar_t* className, const wchar_t* caption, DWORD style, int x,
-                           int y, int width, int height, HWND parent) noexcept;
+    HWND CreateBoundWindow(DWORD exStyle, const wchar_t* className, const wchar_t* caption, DWORD style,
+                           int x, int y, int width, int height, HWND parent) noexcept;
     // Binds a window that was made without our procedure (a subclassed system control); the
     // caller routes its messages and calls UnbindWindow when it goes.
     void BindWindow(HWND window) noexcept;

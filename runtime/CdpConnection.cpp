@@ -51,7 +51,8 @@ bool TCdpConnection::Open(TBrowserPipe pipe) {
     if (!FChannel->Ended)
         return false;
     FOpen = true;
-    FReader = std::thread([channel = FChannel, inbox = FInbox.WindowHandle(), this] { channel->Run(inbox, this); });
+    FReader =
+        std::thread([channel = FChannel, inbox = FInbox.WindowHandle(), this] { channel->Run(inbox, this); });
     return true;
 }
 

@@ -87,7 +87,8 @@ TScreencastView::TScreencastView(HWND parent) {
         return RegisterWindowClass(wc);
     }();
     (void)registered;
-    CreateBoundWindow(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0, parent);
+    CreateBoundWindow(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
+                      parent);
 }
 
 TScreencastView::~TScreencastView() {

@@ -253,8 +253,8 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         TSelectScope selected(memory.get(), bitmap.get());
         PaintWindow(memory.get(), area);
-        ::BitBlt(paint.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(),
-                 area.left, area.top, SRCCOPY);
+        ::BitBlt(paint.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 memory.get(), area.left, area.top, SRCCOPY);
         return 0;
     }
     case WM_PRINTCLIENT: {

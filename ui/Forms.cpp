@@ -334,7 +334,8 @@ bool TForm::RunHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
         ids.push_back(entry.first);
     for (const std::size_t id : ids) {
         const auto& hooks = FHooks->Hooks;
-        const auto it = std::find_if(hooks.begin(), hooks.end(), [id](const auto& entry) { return entry.first == id; });
+        const auto it =
+            std::find_if(hooks.begin(), hooks.end(), [id](const auto& entry) { return entry.first == id; });
         if (it == hooks.end())
             continue;
         const TMessageHook hook = it->second;

@@ -31,7 +31,8 @@ public:
 
 private:
     friend class TForm;
-    TMessageHookToken(std::weak_ptr<TMessageHookList> list, std::size_t id) : FList(std::move(list)), FId(id) {}
+    TMessageHookToken(std::weak_ptr<TMessageHookList> list, std::size_t id)
+        : FList(std::move(list)), FId(id) {}
     std::weak_ptr<TMessageHookList> FList;
     std::size_t FId = 0;
 };
