@@ -238,25 +238,10 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        // Everything here is an owner: a paint handler that throws still ends the paint cycle,
-        // so the region is valid and the failure is reported once, not on every repaint.
-        TPaintScope paint(FWindow);
-        RECT client{};
-        ::GetClientRect(FWindow, &client);
-        const RECT& area = paint.Area();
-        // Painted off screen first, so nothing flickers.
-        UniqueMemoryDc memory(::CreateCompatibleDC(paint.Dc()));
-        UniqueGdiObject bitmap(::CreateCompatibleBitmap(paint.Dc(), std::max<LONG>(1, client.right),
-                                                        std::max<LONG>(1, client.bottom)));
-        if (!memory || !bitmap)
-            return 0;
-        TSelectScope selected(memory.get(), bitmap.get());
-        PaintWindow(memory.get(), area);
-        ::BitBlt(paint.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 memory.get(), area.left, area.top, SRCCOPY);
+    case WM_PAINT:
+        if (std::exception_ptr failure = PaintCycle())
+            ReportPaintFailure(std::move(failure));
         return 0;
-    }
     case WM_PRINTCLIENT: {
         RECT client{};
         ::GetClientRect(FWindow, &client);
@@ -313,6 +298,45 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefaultHandler(message, wParam, lParam);
+}
+
+std::exception_ptr TWinControl::PaintCycle() {
+    // Everything here is an owner: a paint handler that throws still ends the paint cycle (the
+    // region is validated) and frees the off-screen DC and bitmap.
+    TPaintScope paint(FWindow);
+    RECT client{};
+    ::GetClientRect(FWindow, &client);
+    const RECT& area = paint.Area();
+    // Painted off screen first, so nothing flickers.
+    UniqueMemoryDc memory(::CreateCompatibleDC(paint.Dc()));
+    UniqueGdiObject bitmap(::CreateCompatibleBitmap(paint.Dc(), std::max<LONG>(1, client.right),
+                                                    std::max<LONG>(1, client.bottom)));
+    if (!memory || !bitmap)
+        return nullptr;
+    TSelectScope selected(memory.get(), bitmap.get());
+    std::exception_ptr failure;
+    try {
+        PaintWindow(memory.get(), area);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ::BitBlt(paint.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(),
+             area.left, area.top, SRCCOPY);
+    return failure;
+}
+
+void TWinControl::ReportPaintFailure(std::exception_ptr failure) {
+    // The report (a message box) runs a message loop, and the windows under it are painted
+    // again inside it: a paint that fails again there is not reported inside its own report.
+    static bool reporting = false;
+    if (reporting)
+        return;
+    reporting = true;
+    try {
+        HandleException(std::move(failure));
+    } catch (...) {
+    }
+    reporting = false;
 }
 
 TColor TWinControl::EffectiveColor() const {

@@ -4,6 +4,7 @@
 // windowed ones own a window handle.
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,6 +161,9 @@ protected:
     virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
     // Paints the background, the control itself and its windowless children.
     virtual void PaintWindow(HDC dc, const RECT& area);
+    // One WM_PAINT, always ended; what the painting threw is returned, not thrown.
+    std::exception_ptr PaintCycle();
+    static void ReportPaintFailure(std::exception_ptr failure);
     void BoundsChanged() override;
     void VisibilityChanged() override;
     void EnabledChanged() override;

@@ -210,11 +210,22 @@ TEST(UiForms, ASubclassShapesTheWindowItsFormIsMadeWith) {
 
 TEST(UiPaint, AFailingPaintIsReportedOncePerPaintCycle) {
     int reports = 0;
-    Application().OnException = [&](std::exception_ptr) { ++reports; };
+    int depth = 0;
+    TCustomControl* failing = nullptr;
+    Application().OnException = [&](std::exception_ptr) {
+        ++reports;
+        ++depth;
+        // As a message box does: its loop runs and the window under it is painted again.
+        if (depth < 4) {
+            failing->Invalidate();
+            ::UpdateWindow(failing->Handle());
+        }
+        --depth;
+    };
     {
         TForm form(nullptr);
         form.SetClientSize(200, 120);
-        auto* failing = new TCustomControl(&form);
+        failing = new TCustomControl(&form);
         failing->SetAlign(TAlign::alClient);
         failing->SetParent(&form);
         failing->OnPaint = [](TCanvas&) { throw std::runtime_error("The picture could not be drawn."); };
@@ -227,6 +238,7 @@ TEST(UiPaint, AFailingPaintIsReportedOncePerPaintCycle) {
         EXPECT_TRUE(PumpUntil([&] { return reports >= 1 && marks >= 3; }));
         EXPECT_EQ(reports, 1);
 
+        // The next paint cycle that fails is reported again.
         failing->Invalidate();
         marks = 0;
         EXPECT_TRUE(PumpUntil([&] { return reports >= 2 && marks >= 3; }));
