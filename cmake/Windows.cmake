@@ -32,12 +32,16 @@ target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole3
 add_library(mdinstances STATIC shell/Vex.Instances.cpp)
 target_link_libraries(mdinstances PUBLIC mdcommon user32)
 
+# The window base and the GUI-thread hand-off, shared by the GUI layer and the browser runtime.
+add_library(mdwindow STATIC common/WindowBase.cpp common/TaskWindow.cpp)
+target_link_libraries(mdwindow PUBLIC mdcore user32)
+
 # The GUI component layer.
 add_library(mdui STATIC
   ui/Component.cpp ui/Graphics.cpp ui/Controls.cpp ui/Application.cpp ui/Forms.cpp ui/Timers.cpp
   ui/Menus.cpp ui/TrayIcon.cpp ui/Taskbar.cpp ui/StdCtrls.cpp ui/Dialogs.cpp
 )
-target_link_libraries(mdui PUBLIC mdcore comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
+target_link_libraries(mdui PUBLIC mdcore mdwindow comctl32 gdiplus gdi32 user32 shell32 ole32 uuid)
 
 # The drawn toolkit's Windows side: theme manager, animators, registry variant.
 add_library(mdtoolkit STATIC toolkit/AnimationThread.cpp toolkit/Lumo.Animation.cpp toolkit/Lumo.ThemeManager.cpp
@@ -58,7 +62,7 @@ target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp runtime/CdpConnection.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
   runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp)
-target_link_libraries(mdruntime PUBLIC mdcommon shell32 shlwapi version ole32 gdiplus)
+target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus)
 target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
 
 # Our "WebView2Loader.dll": the runtime behind the loader's entry points.

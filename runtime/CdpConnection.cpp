@@ -1,12 +1,9 @@
 #include "CdpConnection.h"
 #include "DevToolsPipe.h"
-#include "ThisModule.h"
 
 namespace rt {
 namespace {
 
-constexpr UINT kMessageArrived = WM_APP + 0x401;
-constexpr UINT kConnectionEnded = WM_APP + 0x402;
 // How long Close waits for the browser to let go of its end before it leaves the reader be.
 constexpr DWORD kReaderEndMs = 10000;
 
@@ -21,42 +18,30 @@ struct TCdpConnection::TReader {
     vex::UniqueKernelHandle Ended;
     std::atomic<bool> Abandoned{false};
 
-    void Run(HWND window) {
+    // The reader keeps only the inbox's window, never the connection: the tasks it posts run
+    // on that window, which goes with the connection. What it posts holds only text.
+    void Run(HWND inbox, TCdpConnection* connection) {
         while (auto text = Pipe.Receive()) {
             if (Abandoned)
                 break;
-            auto owned = std::make_unique<std::string>(std::move(*text));
-            if (::PostMessageW(window, kMessageArrived, 0, reinterpret_cast<LPARAM>(owned.get())))
-                owned.release();
+            vex::TTask arrived = [connection, text = std::move(*text)] { connection->Dispatch(text); };
+            // A message that cannot be delivered (the queue stayed full) would leave a reply
+            // pending for ever: the connection is ended instead.
+            if (!vex::TTaskWindow::PostTask(inbox, arrived))
+                break;
         }
-        if (!Abandoned)
-            ::PostMessageW(window, kConnectionEnded, 0, 0);
+        if (!Abandoned) {
+            vex::TTask ended = [connection] { connection->Ended(); };
+            static_cast<void>(vex::TTaskWindow::PostTask(inbox, ended));
+        }
         ::SetEvent(Ended.get());
     }
 };
 
-TCdpConnection::TCdpConnection() {
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &TCdpConnection::WindowProc;
-        wc.hInstance = ThisModule();
-        wc.lpszClassName = L"MdRuntimeConnection";
-        return ::RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    FWindow = ::CreateWindowExW(0, L"MdRuntimeConnection", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                ThisModule(), nullptr);
-    ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
+TCdpConnection::TCdpConnection() = default;
 
 TCdpConnection::~TCdpConnection() {
     Close();
-    // Messages the reader posted but nobody handled: free their text.
-    MSG msg;
-    while (::PeekMessageW(&msg, FWindow, kMessageArrived, kMessageArrived, PM_REMOVE))
-        delete reinterpret_cast<std::string*>(msg.lParam);
-    ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-    ::DestroyWindow(FWindow);
 }
 
 bool TCdpConnection::Open(TBrowserPipe pipe) {
@@ -66,34 +51,26 @@ bool TCdpConnection::Open(TBrowserPipe pipe) {
     if (!FChannel->Ended)
         return false;
     FOpen = true;
-    FReader = std::thread([channel = FChannel, window = FWindow] { channel->Run(window); });
+    FReader =
+        std::thread([channel = FChannel, inbox = FInbox.WindowHandle(), this] { channel->Run(inbox, this); });
     return true;
 }
 
-LRESULT CALLBACK TCdpConnection::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) noexcept {
-    auto* self = reinterpret_cast<TCdpConnection*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT TCdpConnection::TInbox::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        if (message == kMessageArrived) {
-            std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
-            if (self)
-                self->Dispatch(*text);
-            return 0;
-        }
-        if (message == kConnectionEnded) {
-            if (self && self->FOpen) {
-                self->FOpen = false;
-                self->FailPending();
-                if (!self->FClosing && self->OnClosed)
-                    self->OnClosed();
-            }
-            return 0;
-        }
+        return TTaskWindow::HandleWindowMessage(message, wParam, lParam);
     } catch (...) {
-        // Nothing from the browser may bring down the host's message loop.
         return 0;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TCdpConnection::Ended() {
+    if (!FOpen)
+        return;
+    FOpen = false;
+    FailPending();
+    if (!FClosing && OnClosed)
+        OnClosed();
 }
 
 void TCdpConnection::Dispatch(const std::string& text) {

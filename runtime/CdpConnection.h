@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrowserProcess.h"
+#include "common/TaskWindow.h"
 
 namespace rt {
 
@@ -43,12 +44,19 @@ public:
     std::function<void()> OnClosed;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    // Runs what the reader hands over; nothing from the browser may bring down the host's loop.
+    class TInbox : public vex::TTaskWindow {
+    protected:
+        LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    };
     void Dispatch(const std::string& text);
+    void Ended();
     void FailPending();
     struct TReader;
 
-    HWND FWindow = nullptr;
+    // Declared first so that it goes last: tasks still queued when the connection goes are
+    // freed with it, unrun.
+    TInbox FInbox;
     std::shared_ptr<TReader> FChannel;
     std::thread FReader;
     std::map<long long, TReply> FPending;

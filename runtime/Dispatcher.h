@@ -3,13 +3,13 @@
 // through that thread's message loop.
 #include <windows.h>
 
-#include <functional>
+#include "common/TaskWindow.h"
 
 namespace rt {
 
 // Must first be called on the creating thread; later calls from any thread post to it.
-// False when the work could not be queued.
-bool PostToCreator(std::function<void()> task);
 void InitializeCreatorThread();
+// False when the work could not be queued: task is then still the caller's (see TTaskWindow).
+[[nodiscard]] bool PostToCreator(vex::TTask& task);
 
 } // namespace rt

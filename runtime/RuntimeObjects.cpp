@@ -126,9 +126,11 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
     // Starting the browser waits for its pipes (under Wine): on a worker thread, never in the host's loop.
     TComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep(handler);
     auto session = std::make_shared<TBrowserSession>();
-    std::thread([session, launch, keep] {
+    // The worker hands everything it holds to the creating thread: the session owns windows of
+    // that thread and the handler is the host's, so neither may be released here.
+    std::thread([session = std::move(session), launch, keep = std::move(keep)]() mutable {
         const HRESULT started = session->Process.Start(launch, 30000);
-        PostToCreator([session, keep, started, launch] {
+        vex::TTask complete = [session = std::move(session), keep = std::move(keep), started, launch] {
             if (FAILED(started))
                 return void(keep->Invoke(started, nullptr));
             if (!session->Cdp.Open(session->Process.TakePipe()))
@@ -166,7 +168,11 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                         keep->Invoke(S_OK, environment.get());
                     });
             });
-        });
+        };
+        // A full queue has been waited out already; a creating thread whose window is gone takes
+        // no more work, and what the task holds is still not this thread's to free: it is kept.
+        if (!PostToCreator(complete))
+            static_cast<void>(new vex::TTask(std::move(complete)));
     }).detach();
     return S_OK;
 }

@@ -138,16 +138,20 @@ HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
     if (!uri || !*uri)
         return E_INVALIDARG;
     const std::wstring target = uri;
-    FSource = target; // the address being opened; the committed one replaces it
-    const UINT64 id = ++FNavigationId;
-    FNavigationPending = true;
-    FExpectedLoader.clear();
+    const UINT64 id = FNavigationId + 1;
     TComPtr<ICoreWebView2> self(this);
-    // Raised later, from the message loop, as the runtime does.
-    PostToCreator([this, self, target, id] {
+    // Raised later, from the message loop, as the runtime does; a navigation whose start
+    // cannot be announced is not begun.
+    vex::TTask starting = [this, self, target, id] {
         NavigationStarting.Raise(static_cast<ICoreWebView2*>(this),
                                  MakeComObject<TStartingArgs>(target, id).get());
-    });
+    };
+    if (!PostToCreator(starting))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    FSource = target; // the address being opened; the committed one replaces it
+    FNavigationId = id;
+    FNavigationPending = true;
+    FExpectedLoader.clear();
     Send("Page.navigate", {{"url", ToUtf8(target)}},
          [this, self, id](const nlohmann::json& result, const nlohmann::json* error) {
              if (id != FNavigationId)
@@ -492,10 +496,13 @@ HRESULT TRuntimeController::put_ZoomFactor(double zoom) {
         FWebView->ApplyMetrics(FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, FZoom);
     if (changed) {
         TComPtr<ICoreWebView2Controller> self(this);
-        PostToCreator([this, self] {
+        vex::TTask raise = [this, self] {
             ZoomFactorChanged.Raise(static_cast<ICoreWebView2Controller*>(this),
                                     static_cast<IUnknown*>(nullptr));
-        });
+        };
+        // Later from the message loop; when it cannot be queued, now rather than never.
+        if (!PostToCreator(raise))
+            raise();
     }
     return S_OK;
 }

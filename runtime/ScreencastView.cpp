@@ -78,23 +78,20 @@ const char* KeyName(WPARAM key) {
 
 TScreencastView::TScreencastView(HWND parent) {
     static const bool registered = [] {
-        WNDCLASSW wc{};
+        WNDCLASSEXW wc{};
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kClassName;
-        return ::RegisterClassW(&wc) != 0;
+        return RegisterWindowClass(wc);
     }();
     (void)registered;
-    FWindow = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
-                                0, 0, 0, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    CreateBoundWindow(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
+                      parent);
 }
 
 TScreencastView::~TScreencastView() {
     if (FWindow && ::IsWindow(FWindow)) {
-        ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-        ::DestroyWindow(FWindow);
+        DestroyBoundWindow();
     }
     if (FFrame)
         ::DeleteObject(FFrame);
@@ -116,25 +113,7 @@ bool TScreencastView::ShowFrame(const std::string& encoded) {
     return true;
 }
 
-LRESULT CALLBACK TScreencastView::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<TScreencastView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->FWindow = window; // messages arrive before CreateWindowEx returns
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<TScreencastView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-LRESULT TScreencastView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // the frame covers it; Paint fills what it does not

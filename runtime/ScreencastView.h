@@ -8,14 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/WindowBase.h"
+
 namespace rt {
 
-class TScreencastView {
+class TScreencastView : public vex::TWindowBase {
 public:
     using TSendInput = std::function<void(const std::string& method, nlohmann::json params)>;
 
     explicit TScreencastView(HWND parent);
-    ~TScreencastView();
+    ~TScreencastView() override;
     TScreencastView(const TScreencastView&) = delete;
     TScreencastView& operator=(const TScreencastView&) = delete;
 
@@ -29,15 +31,13 @@ public:
     std::function<void(bool focused)> OnFocusChanged;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint();
     void Mouse(const char* type, LPARAM position, const char* button, int clickCount);
     void Wheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void Key(const char* type, WPARAM wParam, LPARAM lParam);
     int Modifiers() const;
 
-    HWND FWindow = nullptr;
     HBITMAP FFrame = nullptr;
     SIZE FFrameSize{};
     double FZoom = 1.0;

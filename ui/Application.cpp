@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/Utf.h"
+#include "common/WindowBase.h"
 
 namespace ui {
 
@@ -16,6 +17,20 @@ TApplication& Application() {
 
 void HandleException(std::exception_ptr error) {
     Application().HandleException(std::move(error));
+}
+
+void EnsureExceptionReport() {
+    Application();
+}
+
+TApplication::TApplication() {
+    vex::SetWindowExceptionHandler([](std::exception_ptr error) noexcept {
+        try {
+            ui::HandleException(std::move(error));
+        } catch (...) {
+            // A report that fails (no memory for the box) has nowhere left to go.
+        }
+    });
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

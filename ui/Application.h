@@ -13,6 +13,8 @@ class TForm;
 
 class TApplication {
 public:
+    // Becomes the report of exceptions that escape any window's message handler.
+    TApplication();
     TForm* MainForm() const { return FMainForm; }
     void SetMainForm(TForm* form) { FMainForm = form; }
     // Whether Run shows the main form first.
@@ -42,5 +44,7 @@ private:
 TApplication& Application();
 // Reports an exception that escaped a message handler.
 void HandleException(std::exception_ptr error);
+// Makes sure the application's report is the one windows use (called before windows are made).
+void EnsureExceptionReport();
 
 } // namespace ui

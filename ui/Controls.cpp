@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Application.h"
+#include "PaintScope.h"
 #include "common/ScopeExit.h"
 
 #include <commctrl.h>
@@ -10,22 +11,9 @@
 namespace ui {
 namespace {
 
-constexpr wchar_t kControlProperty[] = L"Md.Control";
 constexpr wchar_t kControlClass[] = L"MdWinControl";
 
-void RegisterControlClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = TWinControl::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kControlClass;
-        return ::RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
+constexpr UINT_PTR kSubclassId = 1;
 
 bool Intersects(const TRect& a, const RECT& b) {
     return a.Left < b.right && b.left < a.Right && a.Top < b.bottom && b.top < a.Bottom;
@@ -134,7 +122,7 @@ void TControl::SendToBack() {
 void TControl::Invalidate() {
     if (FParent && FParent->HandleAllocated()) {
         const RECT r{FBounds.Left, FBounds.Top, FBounds.Right, FBounds.Bottom};
-        ::InvalidateRect(FParent->FHandle, &r, FALSE);
+        ::InvalidateRect(FParent->FWindow, &r, FALSE);
     }
 }
 
@@ -147,6 +135,7 @@ void TControl::RequestRealign() {
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
     FColor = clDefault;
+    EnsureExceptionReport();
 }
 
 TWinControl::~TWinControl() {
@@ -157,72 +146,74 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return window ? static_cast<TWinControl*>(::GetPropW(window, kControlProperty)) : nullptr;
+    return dynamic_cast<TWinControl*>(vex::TWindowBase::FromWindow(window));
 }
 
 HWND TWinControl::Handle() {
-    if (!FHandle && Parent() && Parent()->Handle())
+    if (!FWindow && (IsTopLevel() || (Parent() && Parent()->Handle())))
         CreateWnd();
-    return FHandle;
+    return FWindow;
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
-    RegisterControlClass();
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.style = CS_DBLCLKS;
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kControlClass;
+        return RegisterWindowClass(wc);
+    }();
+    (void)registered;
     params.ClassName = kControlClass;
 }
 
+// Controls of the system's classes are bound after creation and only hear of focus here; the
+// rest of their messages stay with the system's class.
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR data) noexcept {
-    auto* self = reinterpret_cast<TWinControl*>(data);
+                              DWORD_PTR) noexcept {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
+        if (TWinControl* self = TWinControl::FromHandle(window))
+            self->UnbindWindow();
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
     try {
-        switch (message) {
-        case WM_SETFOCUS:
-            if (self->OnEnter)
+        if (TWinControl* self = TWinControl::FromHandle(window)) {
+            if (message == WM_SETFOCUS && self->OnEnter)
                 self->OnEnter();
-            break;
-        case WM_KILLFOCUS:
-            if (self->OnExit)
+            else if (message == WM_KILLFOCUS && self->OnExit)
                 self->OnExit();
-            break;
-        case WM_NCDESTROY:
-            ::RemoveWindowSubclass(window, SubclassProc, 1);
-            ::RemovePropW(window, kControlProperty);
-            self->FHandle = nullptr;
-            break;
-        default:
-            break;
         }
     } catch (...) {
-        HandleException(std::current_exception());
+        vex::HandleWindowException(std::current_exception());
     }
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void TWinControl::CreateWnd() {
-    if (FHandle)
+    if (FWindow)
         return;
     TCreateParams params;
     CreateParams(params);
     if (Parent())
         params.ParentWindow = Parent()->Handle();
-    if (Visible())
+    // A form is made hidden and shown when it is placed.
+    if (Visible() && !IsTopLevel())
         params.Style |= WS_VISIBLE;
     if (!Enabled())
         params.Style |= WS_DISABLED;
     if (FTabStop)
         params.Style |= WS_TABSTOP;
     const HWND window =
-        ::CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
-                          FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(), params.ParentWindow,
-                          nullptr, ::GetModuleHandleW(nullptr), this);
+        CreateBoundWindow(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
+                          FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(), params.ParentWindow);
     if (!window)
         throw std::runtime_error("Error creating window.");
     if (params.SystemClass) {
-        FHandle = window;
-        ::SetPropW(window, kControlProperty, this);
-        ::SetWindowSubclass(window, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        BindWindow(window);
+        ::SetWindowSubclass(window, SubclassProc, kSubclassId, 0);
     }
-    ::SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
+    ::SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
     HandleCreated();
     CreateChildHandles();
     Realign();
@@ -235,63 +226,24 @@ void TWinControl::CreateChildHandles() {
 }
 
 void TWinControl::DestroyWnd() {
-    if (FHandle)
-        ::DestroyWindow(FHandle);
-    FHandle = nullptr;
-}
-
-LRESULT CALLBACK TWinControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        ::SetPropW(window, kControlProperty, self);
-        self->FHandle = window;
-    }
-    TWinControl* self = FromHandle(window);
-    if (!self)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::RemovePropW(window, kControlProperty);
-        self->FHandle = nullptr;
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-    try {
-        return self->WndProc(message, wParam, lParam);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return 0;
-    }
+    DestroyBoundWindow();
 }
 
 LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcW(FHandle, message, wParam, lParam);
+    return ::DefWindowProcW(FWindow, message, wParam, lParam);
 }
 
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(FHandle, &ps);
-        RECT client{};
-        ::GetClientRect(FHandle, &client);
-        // Painted off screen first, so nothing flickers.
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP bitmap =
-            ::CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        PaintWindow(memory, ps.rcPaint);
-        ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::EndPaint(FHandle, &ps);
+    case WM_PAINT:
+        if (std::exception_ptr failure = PaintCycle())
+            ReportPaintFailure(std::move(failure));
         return 0;
-    }
     case WM_PRINTCLIENT: {
         RECT client{};
-        ::GetClientRect(FHandle, &client);
+        ::GetClientRect(FWindow, &client);
         PaintWindow(reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
@@ -347,6 +299,45 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultHandler(message, wParam, lParam);
 }
 
+std::exception_ptr TWinControl::PaintCycle() {
+    // Everything here is an owner: a paint handler that throws still ends the paint cycle (the
+    // region is validated) and frees the off-screen DC and bitmap.
+    TPaintScope paint(FWindow);
+    RECT client{};
+    ::GetClientRect(FWindow, &client);
+    const RECT& area = paint.Area();
+    // Painted off screen first, so nothing flickers.
+    UniqueMemoryDc memory(::CreateCompatibleDC(paint.Dc()));
+    UniqueGdiObject bitmap(::CreateCompatibleBitmap(paint.Dc(), std::max<LONG>(1, client.right),
+                                                    std::max<LONG>(1, client.bottom)));
+    if (!memory || !bitmap)
+        return nullptr;
+    TSelectScope selected(memory.get(), bitmap.get());
+    std::exception_ptr failure;
+    try {
+        PaintWindow(memory.get(), area);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ::BitBlt(paint.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(),
+             area.left, area.top, SRCCOPY);
+    return failure;
+}
+
+void TWinControl::ReportPaintFailure(std::exception_ptr failure) {
+    // The report (a message box) runs a message loop, and the windows under it are painted
+    // again inside it: a paint that fails again there is not reported inside its own report.
+    static bool reporting = false;
+    if (reporting)
+        return;
+    reporting = true;
+    try {
+        HandleException(std::move(failure));
+    } catch (...) {
+    }
+    reporting = false;
+}
+
 TColor TWinControl::EffectiveColor() const {
     if (FColor != clDefault)
         return FColor;
@@ -385,8 +376,8 @@ void TWinControl::SetParent(TWinControl* parent) {
         return;
     TControl::SetParent(parent);
     if (parent && parent->HandleAllocated()) {
-        if (FHandle)
-            ::SetParent(FHandle, parent->FHandle);
+        if (FWindow)
+            ::SetParent(FWindow, parent->FWindow);
         else
             CreateWnd();
     } else {
@@ -413,7 +404,7 @@ void TWinControl::MoveControl(TControl* control, bool toFront) {
     else
         FControls.insert(FControls.begin(), control);
     if (control->IsWindowed()) {
-        if (HWND window = static_cast<TWinControl*>(control)->FHandle)
+        if (HWND window = static_cast<TWinControl*>(control)->FWindow)
             ::SetWindowPos(window, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -427,9 +418,9 @@ void TWinControl::SetPadding(const TEdges& value) {
 }
 
 TRect TWinControl::ClientRect() const {
-    if (FHandle) {
+    if (FWindow) {
         RECT r{};
-        ::GetClientRect(FHandle, &r);
+        ::GetClientRect(FWindow, &r);
         return {0, 0, r.right, r.bottom};
     }
     return {0, 0, FBounds.Width(), FBounds.Height()};
@@ -474,34 +465,34 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::Invalidate() {
-    if (FHandle)
-        ::InvalidateRect(FHandle, nullptr, FALSE);
+    if (FWindow)
+        ::InvalidateRect(FWindow, nullptr, FALSE);
 }
 
 void TWinControl::BoundsChanged() {
-    if (FHandle && Parent())
-        ::SetWindowPos(FHandle, nullptr, FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(),
+    if (FWindow && Parent())
+        ::SetWindowPos(FWindow, nullptr, FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     else
         Realign();
 }
 
 void TWinControl::VisibilityChanged() {
-    if (FHandle)
-        ::ShowWindow(FHandle, Visible() ? SW_SHOWNA : SW_HIDE);
+    if (FWindow)
+        ::ShowWindow(FWindow, Visible() ? SW_SHOWNA : SW_HIDE);
     for (TControl* child : FControls)
         if (child->IsWindowed())
             static_cast<TWinControl*>(child)->ParentVisibilityChanged();
 }
 
 void TWinControl::EnabledChanged() {
-    if (FHandle)
-        ::EnableWindow(FHandle, Enabled());
+    if (FWindow)
+        ::EnableWindow(FWindow, Enabled());
 }
 
 void TWinControl::FontChanged() {
-    if (FHandle)
-        ::SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
+    if (FWindow)
+        ::SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
     for (TControl* child : FControls)
         if (child->FParentFont) {
             child->FFont = FFont;
@@ -523,19 +514,19 @@ void TWinControl::ParentVisibilityChanged() {
 
 void TWinControl::SetFocus() {
     if (Handle())
-        ::SetFocus(FHandle);
+        ::SetFocus(FWindow);
 }
 
 bool TWinControl::Focused() const {
-    return FHandle && ::GetFocus() == FHandle;
+    return FWindow && ::GetFocus() == FWindow;
 }
 
 void TWinControl::SetTabStop(bool value) {
     FTabStop = value;
-    if (FHandle) {
-        LONG_PTR style = ::GetWindowLongPtrW(FHandle, GWL_STYLE);
+    if (FWindow) {
+        LONG_PTR style = ::GetWindowLongPtrW(FWindow, GWL_STYLE);
         style = value ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
-        ::SetWindowLongPtrW(FHandle, GWL_STYLE, style);
+        ::SetWindowLongPtrW(FWindow, GWL_STYLE, style);
     }
 }
 

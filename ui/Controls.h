@@ -4,6 +4,7 @@
 // windowed ones own a window handle.
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Component.h"
 #include "Graphics.h"
 #include "Layout.h"
+#include "common/WindowBase.h"
 
 namespace ui {
 
@@ -102,14 +104,17 @@ struct TCreateParams {
     bool SystemClass = false; // a class of the platform (BUTTON, EDIT...) rather than ours
 };
 
-class TWinControl : public TControl {
+// The window is made when first needed (Handle, or its parent's window being made), never in a
+// constructor, so that what a subclass overrides (CreateParams) takes part in it.
+class TWinControl : public TControl, public vex::TWindowBase {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
+    // Makes the window when it can (a form, or a control whose parent has or can make one).
     HWND Handle();
-    bool HandleAllocated() const { return FHandle != nullptr; }
+    bool HandleAllocated() const { return FWindow != nullptr; }
     void SetParent(TWinControl* parent) override;
 
     const std::vector<TControl*>& Controls() const { return FControls; }
@@ -135,15 +140,16 @@ public:
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
-    // Routes a message of our own window class; windows of system classes are subclassed.
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     static TWinControl* FromHandle(HWND window);
 
 protected:
     friend class TControl;
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
-    virtual void DestroyWnd();
+    // Not virtual: the destructor calls it, when no override could run anyway.
+    void DestroyWnd();
+    // Top-level controls (forms) make their window without a parent.
+    virtual bool IsTopLevel() const { return false; }
     // Called after the window exists: push the control's state into it.
     virtual void HandleCreated() {}
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -156,13 +162,17 @@ protected:
     virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
     // Paints the background, the control itself and its windowless children.
     virtual void PaintWindow(HDC dc, const RECT& area);
+    // One WM_PAINT, always ended; what the painting threw is returned, not thrown.
+    std::exception_ptr PaintCycle();
+    static void ReportPaintFailure(std::exception_ptr failure);
     void BoundsChanged() override;
     void VisibilityChanged() override;
     void EnabledChanged() override;
     void FontChanged() override;
     HBRUSH BackgroundBrush();
-
-    HWND FHandle = nullptr;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) final {
+        return WndProc(message, wParam, lParam);
+    }
 
 private:
     friend LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;

@@ -51,12 +51,11 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM data) {
 
 } // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent* owner) : TWinControl(owner), FHooks(std::make_shared<TMessageHookList>()) {
     FFont.Name = L"Segoe UI";
     FFont.Size = 12;
     FBounds = Bounds(0, 0, 640, 480);
     SetVisible(false);
-    CreateWnd();
     if (!Application().MainForm())
         Application().SetMainForm(this);
 }
@@ -68,24 +67,22 @@ TForm::~TForm() {
 
 HWND TForm::OwnerWindow() const {
     for (TComponent* c = Owner(); c; c = c->Owner())
-        if (auto* form = dynamic_cast<TForm*>(c); form && form->HandleAllocated())
-            return form->FHandle;
+        if (auto* form = dynamic_cast<TForm*>(c))
+            if (const HWND window = form->Handle())
+                return window;
     return nullptr;
 }
 
 void TForm::CreateParams(TCreateParams& params) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = TWinControl::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+        wc.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
         if (!wc.hIcon)
             wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
         wc.lpszClassName = kFormClass;
-        return ::RegisterClassExW(&wc) != 0;
+        return RegisterWindowClass(wc);
     }();
     (void)registered;
     params.ClassName = kFormClass;
@@ -101,82 +98,86 @@ std::wstring TForm::Caption() const {
 
 void TForm::SetCaption(const std::wstring& caption) {
     FCaption = caption;
-    if (FHandle)
-        ::SetWindowTextW(FHandle, caption.c_str());
+    if (FWindow)
+        ::SetWindowTextW(FWindow, caption.c_str());
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     FBorderStyle = style;
-    if (FHandle) {
-        ::SetWindowLongPtrW(FHandle, GWL_STYLE,
-                            (::GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) | StyleFor(style) |
+    if (FWindow) {
+        ::SetWindowLongPtrW(FWindow, GWL_STYLE,
+                            (::GetWindowLongPtrW(FWindow, GWL_STYLE) & WS_VISIBLE) | StyleFor(style) |
                                 WS_CLIPCHILDREN);
-        ::SetWindowLongPtrW(FHandle, GWL_EXSTYLE, ExStyleFor(style) | (FAlphaBlend ? WS_EX_LAYERED : 0));
-        ::SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+        ::SetWindowLongPtrW(FWindow, GWL_EXSTYLE, ExStyleFor(style) | (FAlphaBlend ? WS_EX_LAYERED : 0));
+        ::SetWindowPos(FWindow, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
     }
 }
 
 TRect TForm::ClientRect() const {
+    // The client area is what the frame leaves: a form's geometry needs its window.
+    const_cast<TForm*>(this)->Handle();
     return TWinControl::ClientRect();
 }
 
 void TForm::SetClientSize(int width, int height) {
+    Handle();
     RECT r{0, 0, width, height};
-    const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(FHandle, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(FHandle, GWL_EXSTYLE));
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(FWindow, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(FWindow, GWL_EXSTYLE));
     ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
     SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }
 
 void TForm::BoundsChanged() {
-    if (FHandle && !FSyncingBounds)
-        ::SetWindowPos(FHandle, nullptr, FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(),
+    if (FWindow && !FSyncingBounds)
+        ::SetWindowPos(FWindow, nullptr, FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TWindowState TForm::WindowState() const {
-    if (!FHandle)
+    if (!FWindow)
         return FPendingState;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    ::GetWindowPlacement(FHandle, &placement);
-    if (!::IsWindowVisible(FHandle))
+    ::GetWindowPlacement(FWindow, &placement);
+    if (!::IsWindowVisible(FWindow))
         return FPendingState;
-    if (placement.showCmd == SW_SHOWMINIMIZED || ::IsIconic(FHandle))
+    if (placement.showCmd == SW_SHOWMINIMIZED || ::IsIconic(FWindow))
         return TWindowState::wsMinimized;
-    if (placement.showCmd == SW_SHOWMAXIMIZED || ::IsZoomed(FHandle))
+    if (placement.showCmd == SW_SHOWMAXIMIZED || ::IsZoomed(FWindow))
         return TWindowState::wsMaximized;
     return TWindowState::wsNormal;
 }
 
 void TForm::SetWindowState(TWindowState state) {
     FPendingState = state;
-    if (FHandle && ::IsWindowVisible(FHandle))
-        ::ShowWindow(FHandle, state == TWindowState::wsMinimized   ? SW_MINIMIZE
+    if (FWindow && ::IsWindowVisible(FWindow))
+        ::ShowWindow(FWindow, state == TWindowState::wsMinimized   ? SW_MINIMIZE
                               : state == TWindowState::wsMaximized ? SW_MAXIMIZE
                                                                    : SW_RESTORE);
 }
 
 TRect TForm::NormalBounds() const {
-    if (!FHandle)
+    if (!FWindow)
         return FBounds;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    ::GetWindowPlacement(FHandle, &placement);
+    ::GetWindowPlacement(FWindow, &placement);
     const RECT& r = placement.rcNormalPosition;
     return {r.left, r.top, r.right, r.bottom};
 }
 
 void TForm::SetNormalBounds(const TRect& bounds) {
+    Handle();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    ::GetWindowPlacement(FHandle, &placement);
+    ::GetWindowPlacement(FWindow, &placement);
     placement.rcNormalPosition = {bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
     placement.flags = 0;
-    if (!::IsWindowVisible(FHandle))
+    if (!::IsWindowVisible(FWindow))
         placement.showCmd = SW_HIDE;
-    ::SetWindowPlacement(FHandle, &placement);
+    ::SetWindowPlacement(FWindow, &placement);
     FSyncingBounds = true;
     SetBoundsRect(bounds);
     FSyncingBounds = false;
@@ -186,11 +187,12 @@ void TForm::SetNormalBounds(const TRect& bounds) {
 void TForm::SetAlphaBlend(bool enabled, BYTE value) {
     FAlphaBlend = enabled;
     FAlphaBlendValue = value;
-    LONG_PTR exStyle = ::GetWindowLongPtrW(FHandle, GWL_EXSTYLE);
+    Handle();
+    LONG_PTR exStyle = ::GetWindowLongPtrW(FWindow, GWL_EXSTYLE);
     exStyle = enabled ? (exStyle | WS_EX_LAYERED) : (exStyle & ~LONG_PTR(WS_EX_LAYERED));
-    ::SetWindowLongPtrW(FHandle, GWL_EXSTYLE, exStyle);
+    ::SetWindowLongPtrW(FWindow, GWL_EXSTYLE, exStyle);
     if (enabled)
-        ::SetLayeredWindowAttributes(FHandle, 0, value, LWA_ALPHA);
+        ::SetLayeredWindowAttributes(FWindow, 0, value, LWA_ALPHA);
 }
 
 void TForm::PlaceOnShow() {
@@ -213,7 +215,9 @@ void TForm::PlaceOnShow() {
 }
 
 void TForm::VisibilityChanged() {
-    if (!FHandle)
+    if (Visible())
+        Handle();
+    if (!FWindow)
         return;
     if (Visible()) {
         PlaceOnShow();
@@ -221,16 +225,16 @@ void TForm::VisibilityChanged() {
         const int command = FPendingState == TWindowState::wsMinimized   ? SW_SHOWMINIMIZED
                             : FPendingState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED
                                                                          : SW_SHOWNORMAL;
-        ::ShowWindow(FHandle, command);
-        ::UpdateWindow(FHandle);
+        ::ShowWindow(FWindow, command);
+        ::UpdateWindow(FWindow);
         if (OnShow)
             OnShow();
     } else {
-        if (::IsWindowVisible(FHandle))
-            FPendingState = ::IsIconic(FHandle)   ? TWindowState::wsMinimized
-                            : ::IsZoomed(FHandle) ? TWindowState::wsMaximized
+        if (::IsWindowVisible(FWindow))
+            FPendingState = ::IsIconic(FWindow)   ? TWindowState::wsMinimized
+                            : ::IsZoomed(FWindow) ? TWindowState::wsMaximized
                                                   : TWindowState::wsNormal;
-        ::ShowWindow(FHandle, SW_HIDE);
+        ::ShowWindow(FWindow, SW_HIDE);
         ParentVisibilityChanged();
         if (OnHide)
             OnHide();
@@ -239,8 +243,8 @@ void TForm::VisibilityChanged() {
 
 void TForm::Show() {
     SetVisible(true);
-    if (Visible() && FHandle)
-        ::SetForegroundWindow(FHandle);
+    if (Visible() && FWindow)
+        ::SetForegroundWindow(FWindow);
 }
 
 void TForm::Hide() {
@@ -248,7 +252,7 @@ void TForm::Hide() {
 }
 
 HMENU TForm::SystemMenu() {
-    return ::GetSystemMenu(FHandle, FALSE);
+    return ::GetSystemMenu(Handle(), FALSE);
 }
 
 void TForm::Close() {
@@ -290,7 +294,7 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
     // Every other window of the program is disabled while this one runs its own loop.
     EnabledWindows disabled;
-    std::pair<HWND, EnabledWindows*> state{FHandle, &disabled};
+    std::pair<HWND, EnabledWindows*> state{Handle(), &disabled};
     ::EnumThreadWindows(::GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&state));
     FModal = true;
     ModalResult = mrNone;
@@ -306,17 +310,49 @@ TModalResult TForm::ShowModal() {
     return ModalResult;
 }
 
+struct TMessageHookList {
+    std::vector<std::pair<std::size_t, TMessageHook>> Hooks;
+    std::size_t LastId = 0;
+};
+
+void TMessageHookToken::Remove() {
+    if (const auto list = FList.lock())
+        std::erase_if(list->Hooks, [this](const auto& entry) { return entry.first == FId; });
+    FList.reset();
+}
+
+TMessageHookToken TForm::AddMessageHook(TMessageHook hook) {
+    FHooks->Hooks.emplace_back(++FHooks->LastId, std::move(hook));
+    return TMessageHookToken(FHooks, FHooks->LastId);
+}
+
+bool TForm::RunHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // A hook may remove hooks (its component deleted while it runs): each runs from a copy,
+    // and only while it is still there.
+    std::vector<std::size_t> ids;
+    for (const auto& entry : FHooks->Hooks)
+        ids.push_back(entry.first);
+    for (const std::size_t id : ids) {
+        const auto& hooks = FHooks->Hooks;
+        const auto it =
+            std::find_if(hooks.begin(), hooks.end(), [id](const auto& entry) { return entry.first == id; });
+        if (it == hooks.end())
+            continue;
+        const TMessageHook hook = it->second;
+        if (hook(message, wParam, lParam, result))
+            return true;
+    }
+    return false;
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (OnWindowMessage) {
         LRESULT result = 0;
         if (OnWindowMessage(message, wParam, lParam, result))
             return result;
     }
-    for (const auto& hook : FHooks) {
-        LRESULT result = 0;
-        if (hook(message, wParam, lParam, result))
-            return result;
-    }
+    if (LRESULT result = 0; !FHooks->Hooks.empty() && RunHooks(message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_CLOSE:
         Close();
@@ -336,7 +372,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
         // The system moved or sized the window (user, maximise): keep our bounds in step.
         RECT r{};
-        ::GetWindowRect(FHandle, &r);
+        ::GetWindowRect(FWindow, &r);
         FSyncingBounds = true;
         SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
         FSyncingBounds = false;

@@ -3,6 +3,11 @@
 // with a modal result, close query and close action, and a hook for extra messages.
 #include "Controls.h"
 
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace ui {
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
@@ -13,6 +18,24 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT,
                               mrRetry = IDRETRY, mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrClose = 8;
+
+using TMessageHook = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+struct TMessageHookList;
+
+// Names a hook added to a form. Remove takes it out; once the form has gone it does nothing,
+// so a component may remove its hook whichever of the two is freed first.
+class TMessageHookToken {
+public:
+    TMessageHookToken() = default;
+    void Remove();
+
+private:
+    friend class TForm;
+    TMessageHookToken(std::weak_ptr<TMessageHookList> list, std::size_t id)
+        : FList(std::move(list)), FId(id) {}
+    std::weak_ptr<TMessageHookList> FList;
+    std::size_t FId = 0;
+};
 
 class TForm : public TWinControl {
 public:
@@ -59,10 +82,11 @@ public:
     // asks before it acts on a key itself.
     std::function<bool(UINT message, WPARAM key, LPARAM lParam)> IsShortCut;
 
-    using TMessageHook = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+    using TMessageHook = ui::TMessageHook;
     TMessageHook OnWindowMessage;
-    // Components that need the form's messages (taskbar buttons) hook in here, after OnWindowMessage.
-    void AddMessageHook(TMessageHook hook) { FHooks.push_back(std::move(hook)); }
+    // Components that need the form's messages (taskbar buttons) hook in here, after
+    // OnWindowMessage; one that may be freed before the form removes its hook with the token.
+    TMessageHookToken AddMessageHook(TMessageHook hook);
 
     TRect ClientRect() const override;
 
@@ -71,11 +95,13 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void BoundsChanged() override;
     void VisibilityChanged() override;
+    bool IsTopLevel() const override { return true; }
 
 private:
+    bool RunHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void PlaceOnShow();
     HWND OwnerWindow() const;
-    std::vector<TMessageHook> FHooks;
+    std::shared_ptr<TMessageHookList> FHooks;
     std::wstring FCaption;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TWindowState FPendingState = TWindowState::wsNormal;

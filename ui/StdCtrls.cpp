@@ -149,7 +149,7 @@ void TButton::CreateParams(TCreateParams& params) {
 
 void TButton::HandleCreated() {
     if (!FNote.empty())
-        ::SendMessageW(FHandle, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(FNote.c_str()));
+        ::SendMessageW(FWindow, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(FNote.c_str()));
 }
 
 bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
@@ -204,13 +204,13 @@ bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
 
 void TButton::SetCaption(const std::wstring& caption) {
     FCaption = caption;
-    if (FHandle)
-        ::SetWindowTextW(FHandle, caption.c_str());
+    if (FWindow)
+        ::SetWindowTextW(FWindow, caption.c_str());
 }
 
 void TButton::SetStyle(TButtonStyle style) {
     FStyle = style;
-    if (FHandle) {
+    if (FWindow) {
         DestroyWnd();
         CreateWnd();
     }
@@ -218,9 +218,9 @@ void TButton::SetStyle(TButtonStyle style) {
 
 void TButton::SetCommandLinkHint(const std::wstring& note) {
     FNote = note;
-    if (FHandle) {
+    if (FWindow) {
         HandleCreated();
-        ::InvalidateRect(FHandle, nullptr, TRUE);
+        ::InvalidateRect(FWindow, nullptr, TRUE);
     }
 }
 
@@ -257,29 +257,29 @@ void TEdit::CreateParams(TCreateParams& params) {
 
 void TEdit::HandleCreated() {
     if (!FHint.empty())
-        ::SendMessageW(FHandle, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(FHint.c_str()));
+        ::SendMessageW(FWindow, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(FHint.c_str()));
 }
 
 std::wstring TEdit::Text() const {
-    if (!FHandle)
+    if (!FWindow)
         return FText;
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(FHandle)) + 1, L'\0');
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(FWindow)) + 1, L'\0');
     text.resize(
-        static_cast<std::size_t>(::GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()))));
+        static_cast<std::size_t>(::GetWindowTextW(FWindow, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
 void TEdit::SetText(const std::wstring& text) {
     FText = text;
-    if (FHandle)
-        ::SetWindowTextW(FHandle, text.c_str());
+    if (FWindow)
+        ::SetWindowTextW(FWindow, text.c_str());
     else if (OnChange)
         OnChange();
 }
 
 void TEdit::SetTextHint(const std::wstring& hint) {
     FHint = hint;
-    if (FHandle)
+    if (FWindow)
         HandleCreated();
 }
 
@@ -308,24 +308,24 @@ void TCheckBox::CreateParams(TCreateParams& params) {
 }
 
 void TCheckBox::HandleCreated() {
-    ::SendMessageW(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendMessageW(FWindow, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TCheckBox::SetCaption(const std::wstring& caption) {
     FCaption = caption;
-    if (FHandle)
-        ::SetWindowTextW(FHandle, caption.c_str());
+    if (FWindow)
+        ::SetWindowTextW(FWindow, caption.c_str());
 }
 
 bool TCheckBox::Checked() const {
-    return FHandle ? ::SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED : FChecked;
+    return FWindow ? ::SendMessageW(FWindow, BM_GETCHECK, 0, 0) == BST_CHECKED : FChecked;
 }
 
 void TCheckBox::SetChecked(bool checked) {
     if (checked == Checked())
         return;
     FChecked = checked;
-    if (FHandle)
+    if (FWindow)
         HandleCreated();
     if (OnClick)
         OnClick();
@@ -355,28 +355,28 @@ void TTrackBar::CreateParams(TCreateParams& params) {
 }
 
 void TTrackBar::HandleCreated() {
-    ::SendMessageW(FHandle, TBM_SETRANGEMIN, FALSE, FMin);
-    ::SendMessageW(FHandle, TBM_SETRANGEMAX, FALSE, FMax);
-    ::SendMessageW(FHandle, TBM_SETTICFREQ, FFrequency, 0);
-    ::SendMessageW(FHandle, TBM_SETPOS, TRUE, FPosition);
+    ::SendMessageW(FWindow, TBM_SETRANGEMIN, FALSE, FMin);
+    ::SendMessageW(FWindow, TBM_SETRANGEMAX, FALSE, FMax);
+    ::SendMessageW(FWindow, TBM_SETTICFREQ, FFrequency, 0);
+    ::SendMessageW(FWindow, TBM_SETPOS, TRUE, FPosition);
 }
 
 void TTrackBar::SetRange(int min, int max) {
     FMin = min;
     FMax = std::max(min, max);
     FPosition = std::clamp(FPosition, FMin, FMax);
-    if (FHandle)
+    if (FWindow)
         HandleCreated();
 }
 
 void TTrackBar::SetFrequency(int frequency) {
     FFrequency = frequency;
-    if (FHandle)
-        ::SendMessageW(FHandle, TBM_SETTICFREQ, frequency, 0);
+    if (FWindow)
+        ::SendMessageW(FWindow, TBM_SETTICFREQ, frequency, 0);
 }
 
 int TTrackBar::Position() const {
-    return FHandle ? static_cast<int>(::SendMessageW(FHandle, TBM_GETPOS, 0, 0)) : FPosition;
+    return FWindow ? static_cast<int>(::SendMessageW(FWindow, TBM_GETPOS, 0, 0)) : FPosition;
 }
 
 void TTrackBar::SetPosition(int position) {
@@ -384,8 +384,8 @@ void TTrackBar::SetPosition(int position) {
     if (position == Position())
         return;
     FPosition = position;
-    if (FHandle)
-        ::SendMessageW(FHandle, TBM_SETPOS, TRUE, position);
+    if (FWindow)
+        ::SendMessageW(FWindow, TBM_SETPOS, TRUE, position);
     if (OnChange)
         OnChange();
 }
@@ -417,31 +417,31 @@ void TListBox::CreateParams(TCreateParams& params) {
 
 void TListBox::HandleCreated() {
     for (const auto& item : FItems)
-        ::SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    ::SendMessageW(FHandle, LB_SETCURSEL, FItemIndex, 0);
+        ::SendMessageW(FWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(FWindow, LB_SETCURSEL, FItemIndex, 0);
 }
 
 void TListBox::AddItem(const std::wstring& text) {
     FItems.push_back(text);
-    if (FHandle)
-        ::SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (FWindow)
+        ::SendMessageW(FWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TListBox::Clear() {
     FItems.clear();
     FItemIndex = -1;
-    if (FHandle)
-        ::SendMessageW(FHandle, LB_RESETCONTENT, 0, 0);
+    if (FWindow)
+        ::SendMessageW(FWindow, LB_RESETCONTENT, 0, 0);
 }
 
 int TListBox::ItemIndex() const {
-    return FHandle ? static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0)) : FItemIndex;
+    return FWindow ? static_cast<int>(::SendMessageW(FWindow, LB_GETCURSEL, 0, 0)) : FItemIndex;
 }
 
 void TListBox::SetItemIndex(int index) {
     FItemIndex = index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
-    if (FHandle)
-        ::SendMessageW(FHandle, LB_SETCURSEL, FItemIndex, 0);
+    if (FWindow)
+        ::SendMessageW(FWindow, LB_SETCURSEL, FItemIndex, 0);
 }
 
 bool TListBox::HandleCommand(WORD code) {

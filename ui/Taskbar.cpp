@@ -19,11 +19,14 @@ TTaskbar::TTaskbar(TComponent* owner, TForm& form) : TComponent(owner), FForm(fo
     // Without this an elevated process never hears of its taskbar button.
     ::ChangeWindowMessageFilterEx(FForm.Handle(), FButtonCreatedMessage, MSGFLT_ALLOW, nullptr);
     ::ChangeWindowMessageFilterEx(FForm.Handle(), WM_COMMAND, MSGFLT_ALLOW, nullptr);
-    FForm.AddMessageHook(
+    FHook = FForm.AddMessageHook(
         [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return HandleMessage(m, w, l, r); });
 }
 
-TTaskbar::~TTaskbar() = default;
+TTaskbar::~TTaskbar() {
+    // Deleted before its form, it must not leave the form a hook into freed memory.
+    FHook.Remove();
+}
 
 bool TTaskbar::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message == FButtonCreatedMessage) {

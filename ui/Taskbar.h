@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "Component.h"
+#include "Forms.h"
 #include "common/ComPtr.h"
 
 #include <shobjidl.h>
 
 namespace ui {
-
-class TForm;
 
 class TAction : public TComponent {
 public:
@@ -67,6 +66,7 @@ private:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void CreateToolbar();
     TForm& FForm;
+    TMessageHookToken FHook;
     std::vector<TThumbBarButton> FButtons;
     vex::TComPtr<ITaskbarList3> FTaskbar;
     bool FCreated = false;

@@ -21,7 +21,7 @@ public:
     std::function<void()> OnTimer;
 
 private:
-    friend struct TimerRouter;
+    friend class TimerRouter;
     void Update();
     UINT FInterval = 1000;
     bool FEnabled = true;
@@ -30,7 +30,9 @@ private:
 
 // Runs task on the GUI thread and waits for it (at once when called on that thread).
 void Synchronize(const std::function<void()>& task);
-// Queues task for the GUI thread and returns; false when it could not be queued.
+// Queues task for the GUI thread and returns; false when it could not be queued (the task is
+// then freed here, on the caller's thread: a worker whose task holds GUI objects uses
+// vex::TTaskWindow::Post, which hands it back instead).
 bool Queue(std::function<void()> task);
 // Call once on the GUI thread before other threads hand work to it.
 void InitializeGuiThread();

@@ -4,30 +4,31 @@
 
 #include <shellapi.h>
 
+#include "common/PrivateMessages.h"
+
 namespace ui {
 namespace {
-constexpr UINT kTrayCallback = WM_APP + 0x302;
 constexpr UINT kTrayId = 1;
+constexpr wchar_t kHostClass[] = L"MdTrayHost";
 } // namespace
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"MdTrayHost";
-    ::RegisterClassW(&wc);
+    EnsureExceptionReport();
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.lpszClassName = kHostClass;
+        return RegisterWindowClass(wc);
+    }();
+    (void)registered;
     // A hidden top-level window, not a message-only one: those miss broadcasts such as
     // "TaskbarCreated".
-    FWindow = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                nullptr, wc.hInstance, nullptr);
-    ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTaskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    CreateBoundWindow(WS_EX_TOOLWINDOW, kHostClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
 
 TTrayIcon::~TTrayIcon() {
     SetVisible(false);
-    ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-    ::DestroyWindow(FWindow);
+    DestroyBoundWindow();
 }
 
 void TTrayIcon::Notify(DWORD action) {
@@ -36,7 +37,7 @@ void TTrayIcon::Notify(DWORD action) {
     data.hWnd = FWindow;
     data.uID = kTrayId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
-    data.uCallbackMessage = kTrayCallback;
+    data.uCallbackMessage = vex::WM_VEX_TRAYCALLBACK;
     data.hIcon = FIcon.get();
     lstrcpynW(data.szTip, FHint.c_str(), ARRAYSIZE(data.szTip));
     const BOOL ok = ::Shell_NotifyIconW(action, &data);
@@ -78,41 +79,33 @@ void TTrayIcon::ShowMenu() {
     PopupMenu->Popup(at.x, at.y, FWindow);
 }
 
-LRESULT CALLBACK TTrayIcon::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* self = reinterpret_cast<TTrayIcon*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    try {
-        if (message == self->FTaskbarCreated) {
-            if (self->FVisible)
-                self->Notify(NIM_ADD);
-            return 0;
-        }
-        if (message == kTrayCallback) {
-            // Version 4 puts the event in the low word.
-            switch (LOWORD(lParam)) {
-            case WM_LBUTTONUP:
-                if (self->OnClick)
-                    self->OnClick();
-                break;
-            case WM_LBUTTONDBLCLK:
-                if (self->OnDblClick)
-                    self->OnDblClick();
-                break;
-            case WM_RBUTTONUP:
-            case WM_CONTEXTMENU:
-                self->ShowMenu();
-                break;
-            default:
-                break;
-            }
-            return 0;
-        }
-    } catch (...) {
-        HandleException(std::current_exception());
+LRESULT TTrayIcon::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == FTaskbarCreated) {
+        if (FVisible)
+            Notify(NIM_ADD);
         return 0;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == vex::WM_VEX_TRAYCALLBACK) {
+        // Version 4 puts the event in the low word.
+        switch (LOWORD(lParam)) {
+        case WM_LBUTTONUP:
+            if (OnClick)
+                OnClick();
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (OnDblClick)
+                OnDblClick();
+            break;
+        case WM_RBUTTONUP:
+        case WM_CONTEXTMENU:
+            ShowMenu();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    return ::DefWindowProcW(FWindow, message, wParam, lParam);
 }
 
 } // namespace ui

@@ -9,10 +9,11 @@
 #include "Component.h"
 #include "common/WinHandles.h"
 #include "Menus.h"
+#include "common/WindowBase.h"
 
 namespace ui {
 
-class TTrayIcon : public TComponent {
+class TTrayIcon : public TComponent, public vex::TWindowBase {
 public:
     explicit TTrayIcon(TComponent* owner);
     ~TTrayIcon() override;
@@ -35,9 +36,8 @@ public:
     void ShowMenu();
 
 private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Notify(DWORD action);
-    HWND FWindow = nullptr;
     vex::UniqueIcon FIcon; // our copy
     std::wstring FHint;
     bool FVisible = false;

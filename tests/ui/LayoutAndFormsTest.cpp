@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace ui;
 using uitest::PumpUntil;
 
@@ -178,4 +180,69 @@ TEST(UiForms, CentredClientSizeMinimumAndExtraMessages) {
     EXPECT_GE(form.Width(), 350);
     EXPECT_GE(form.Height(), 250);
     EXPECT_NE(form.SystemMenu(), nullptr);
+}
+
+namespace {
+
+// A form that shapes its own window, as forms with a title bar of their own do.
+class TToolForm : public TForm {
+public:
+    using TForm::TForm;
+
+protected:
+    void CreateParams(TCreateParams& params) override {
+        TForm::CreateParams(params);
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+        params.Style &= ~DWORD(WS_MAXIMIZEBOX);
+    }
+};
+
+} // namespace
+
+TEST(UiForms, ASubclassShapesTheWindowItsFormIsMadeWith) {
+    TToolForm form(nullptr);
+    EXPECT_FALSE(form.HandleAllocated()); // made when first needed, after construction
+    ASSERT_NE(form.Handle(), nullptr);
+    EXPECT_TRUE(::GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(::GetWindowLongPtrW(form.Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+    EXPECT_EQ(TWinControl::FromHandle(form.Handle()), &form);
+}
+
+TEST(UiPaint, AFailingPaintIsReportedOncePerPaintCycle) {
+    int reports = 0;
+    int depth = 0;
+    TCustomControl* failing = nullptr;
+    Application().OnException = [&](std::exception_ptr) {
+        ++reports;
+        ++depth;
+        // As a message box does: its loop runs and the window under it is painted again.
+        if (depth < 4) {
+            failing->Invalidate();
+            ::UpdateWindow(failing->Handle());
+        }
+        --depth;
+    };
+    {
+        TForm form(nullptr);
+        form.SetClientSize(200, 120);
+        failing = new TCustomControl(&form);
+        failing->SetAlign(TAlign::alClient);
+        failing->SetParent(&form);
+        failing->OnPaint = [](TCanvas&) { throw std::runtime_error("The picture could not be drawn."); };
+        form.Show();
+        // A slow timer marks a stretch in which a paint left unfinished would have come again.
+        int marks = 0;
+        TTimer marker(nullptr);
+        marker.SetInterval(100);
+        marker.OnTimer = [&] { ++marks; };
+        EXPECT_TRUE(PumpUntil([&] { return reports >= 1 && marks >= 3; }));
+        EXPECT_EQ(reports, 1);
+
+        // The next paint cycle that fails is reported again.
+        failing->Invalidate();
+        marks = 0;
+        EXPECT_TRUE(PumpUntil([&] { return reports >= 2 && marks >= 3; }));
+        EXPECT_EQ(reports, 2);
+    }
+    Application().OnException = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "ui/Timers.h"
 #include "ui/TrayIcon.h"
 #include "UiTestSupport.h"
+#include "common/TaskWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <shobjidl.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace ui;
@@ -125,6 +127,55 @@ TEST(UiTaskbar, ThumbButtonsKeepTheirStateAndRunTheirActions) {
     ::SendMessageW(form.Handle(), ::RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
     taskbar.Click(2);
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(UiTaskbar, ATaskbarFreedBeforeItsFormLeavesNoHookBehind) {
+    TForm form(nullptr);
+    TActionList actions(&form);
+    int ran = 0;
+    auto* next = actions.Add(L"Next", [&] { ++ran; });
+    auto* taskbar = new TTaskbar(&form, form);
+    taskbar->Buttons() = {{nullptr, L"Next", true, true, false, next}};
+    const WPARAM click = MAKEWPARAM(TTaskbar::kFirstButtonId, THBN_CLICKED);
+    ::SendMessageW(form.Handle(), WM_COMMAND, click, 0);
+    EXPECT_EQ(ran, 1);
+    delete taskbar;
+    ::SendMessageW(form.Handle(), WM_COMMAND, click, 0);
+    EXPECT_EQ(ran, 1);
+
+    // The other order: a form freeing the taskbar it owns.
+    auto* owner = new TForm(nullptr);
+    new TTaskbar(owner, *owner);
+    delete owner;
+}
+
+TEST(UiTimers, AHandOffThatCannotQueueLeavesTheTaskWithTheCaller) {
+    HWND gone = nullptr;
+    {
+        vex::TTaskWindow window;
+        gone = window.WindowHandle();
+    }
+    auto held = std::make_shared<int>(1);
+    vex::TTask task = [held] {};
+    bool posted = true;
+    // From a worker, whose thread must not be the one to free what the task holds.
+    std::thread([&] { posted = vex::TTaskWindow::PostTask(gone, task); }).join();
+    EXPECT_FALSE(posted);
+    EXPECT_TRUE(task);
+    EXPECT_EQ(held.use_count(), 2);
+
+    // A task that is queued but never run (its window goes first) is freed on the window's thread.
+    DWORD freedOn = 0;
+    {
+        vex::TTaskWindow window;
+        std::shared_ptr<void> watch(nullptr, [&](void*) { freedOn = ::GetCurrentThreadId(); });
+        vex::TTask queued = [watch] {};
+        watch.reset();
+        std::thread([&] { posted = window.Post(queued); }).join();
+        EXPECT_TRUE(posted);
+        EXPECT_EQ(freedOn, 0u);
+    }
+    EXPECT_EQ(freedOn, ::GetCurrentThreadId());
 }
 
 TEST(UiDialogs, MessageBoxesReturnThePressedButton) {
