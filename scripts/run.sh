@@ -7,6 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/build-env.sh"
 md_build_windows
 export MD_USE_OWN_DISPLAY="${DISPLAY:+1}"
+export MD_OPEN_URLS=1 # a link the demo opens in a new window goes to the host's browser
 . "$md_root/scripts/session.sh"
 md_session_start
 cd "$MD_BUILD_DIR/win"

@@ -42,9 +42,10 @@ md_session_start() {
   # Wine's services (explorer, services.exe) start here, not under ctest: a desktop process
   # that the first window of a test started would hold that test's output open to the end.
   "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
-  # A test run never opens a web address in the host's browser: with MD_URL_LOG set, the
-  # prefix's browser is a script that only writes the address down.
-  if [ -n "${MD_URL_LOG:-}" ]; then
+  # Nothing but the demo opens a web address in the host's browser: unless MD_OPEN_URLS is set
+  # (scripts/run.sh), the prefix's browser is a script that only writes the address to
+  # MD_URL_LOG (or nowhere).
+  if [ -z "${MD_OPEN_URLS:-}" ]; then
     "$WINE" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/url-log.sh" /f \
       >/dev/null 2>&1 </dev/null
   else

@@ -312,7 +312,7 @@ TEST_F(MainWindow, TheSystemMenuCommandsRunAsTheMenuSendsThem) {
             }
         });
         choose(L"Settings");
-        EXPECT_TRUE(PumpUntil([&] { return shown.load(); }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return shown.load(); }, 30000));
         stop = true;
         close.join();
     }

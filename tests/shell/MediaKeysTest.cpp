@@ -32,14 +32,22 @@ void SendKey(TInputPath path, WORD virtualKey, const wchar_t* keysym) {
         input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
         ASSERT_EQ(::SendInput(2, input, sizeof(INPUT)), 2u);
     } else {
-        // Under Wine a Linux program starts from its Unix path; its handle cannot be waited on.
+        // Under Wine a Linux program starts from its Unix path; its handle cannot be waited on,
+        // so it leaves a file behind when done: keys sent by two of them at once could interleave
+        // (a shift held down would turn a media key into another hot key).
         // Without a window manager X gives keys to whatever window holds the X focus, which need
         // not be the one Windows has in front, so the key goes with a focus on that window.
-        std::wstring command = L"Z:\\usr\\bin\\xdotool ";
+        std::wstring command = L"/usr/bin/xdotool ";
         if (const auto xWindow =
                 reinterpret_cast<ULONG_PTR>(::GetPropW(::GetForegroundWindow(), L"__wine_x11_whole_window")))
             command += L"windowfocus " + std::to_wstring(xWindow) + L" ";
-        testsupport::StartProcess(command + L"key " + keysym);
+        wchar_t temp[MAX_PATH + 1]{};
+        ::GetTempPathW(MAX_PATH + 1, temp);
+        const std::wstring done = std::wstring(temp) + testsupport::UniqueName(L"xkey") + L".done";
+        testsupport::StartProcess(L"Z:\\bin\\sh -c \"" + command + L"key " + keysym + L"; : > '" +
+                                  testsupport::HostPath(done) + L"'\"");
+        ASSERT_TRUE(PumpUntil([&] { return testsupport::PathExists(done); }, 20000)) << "xdotool did not end";
+        ::DeleteFileW(done.c_str());
     }
 }
 
