@@ -67,17 +67,23 @@ void TTaskWindow::Send(const TTask& task) {
     }
     // Sent, not posted: the caller waits until the owning thread has run it.
     std::exception_ptr failure;
-    TTask run = [&] {
+    bool ran = false;
+    auto run = std::make_unique<TTask>([&] {
+        ran = true;
         try {
             task();
         } catch (...) {
             failure = std::current_exception();
         }
-    };
-    if (!FWindow || !::IsWindow(FWindow))
+    });
+    // The receiving window frees what it ran; a window that went before the message reached it
+    // ran nothing, and the task is freed here.
+    if (FWindow)
+        ::SendMessageW(FWindow, WM_VEX_RUNTASK, 0, reinterpret_cast<LPARAM>(run.get()));
+    if (!ran)
         throw std::system_error(ERROR_INVALID_WINDOW_HANDLE, std::system_category(),
                                 "The hand-off window is gone");
-    ::SendMessageW(FWindow, WM_VEX_RUNTASK, 0, reinterpret_cast<LPARAM>(new TTask(std::move(run))));
+    static_cast<void>(run.release());
     if (failure)
         std::rethrow_exception(failure);
 }

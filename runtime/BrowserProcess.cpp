@@ -192,7 +192,7 @@ HRESULT TBrowserProcess::StartWithInheritedPipes(const TBrowserLaunch& launch,
                                          log ? log.get() : nullptr, descriptors, info);
     if (FAILED(hr))
         return hr;
-    ::CloseHandle(info.hThread);
+    const vex::UniqueKernelHandle thread(info.hThread);
     FProcess.reset(info.hProcess);
     FProcessId = info.dwProcessId;
     FPipe.ToBrowser.reset(ownOut.release());
@@ -220,22 +220,22 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
     // Wine gives a Linux child none of our handles and no usable process handle.
     if (const HRESULT hr = CreateWithHandles(shell, FCommandLine, {}, nullptr, {}, info); FAILED(hr))
         return hr;
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
+    const vex::UniqueKernelHandle thread(info.hThread), process(info.hProcess);
     FProcessId = info.dwProcessId;
 
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     while (!FHostProcessId) {
-        if (const auto pid = pipe::LauncherPid(ReadSmallFile(inFolder(pipe::kPidFile)))) {
-            // The launcher becomes the browser, keeping its pid and start time, which later tell
-            // it from a process that reuses the pid.
+        // The launcher becomes the browser, keeping its pid and start time, which later tell it
+        // from a process that reuses the pid: the pid counts once its start time is known.
+        const auto pid = pipe::LauncherPid(ReadSmallFile(inFolder(pipe::kPidFile)));
+        if (const auto stat = pid ? HostProcessStatOf(*pid) : std::nullopt) {
             FHostProcessId = *pid;
-            const auto stat = HostProcessStat();
-            FHostStartTime = stat ? stat->StartTime : 0;
-        } else if (::GetTickCount64() >= end)
+            FHostStartTime = stat->StartTime;
+        } else if (::GetTickCount64() >= end) {
             return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
-        else
+        } else {
             ::Sleep(10);
+        }
     }
     FPipe.ToBrowser.reset(::CreateFileW(inFolder(pipe::kToBrowserFifo).c_str(), GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -252,8 +252,8 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
     return S_OK;
 }
 
-std::optional<pipe::THostProcessStat> TBrowserProcess::HostProcessStat() const {
-    std::ifstream stat(std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(FHostProcessId) + L"\\stat"));
+std::optional<pipe::THostProcessStat> HostProcessStatOf(unsigned long pid) {
+    std::ifstream stat(std::filesystem::path(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat"));
     std::string text;
     std::getline(stat, text);
     return stat.good() ? pipe::ParseHostProcessStat(text) : std::nullopt;
@@ -261,7 +261,7 @@ std::optional<pipe::THostProcessStat> TBrowserProcess::HostProcessStat() const {
 
 bool TBrowserProcess::HostProcessRunning() const {
     // A zombie has ended too, and a process that got the pid later is not ours.
-    const auto stat = HostProcessStat();
+    const auto stat = HostProcessStatOf(FHostProcessId);
     return stat && stat->State != 'Z' && stat->StartTime == FHostStartTime;
 }
 
@@ -290,8 +290,7 @@ void TBrowserProcess::Terminate() {
     std::wstring line = L"kill -KILL " + std::to_wstring(FHostProcessId);
     PROCESS_INFORMATION info{};
     if (SUCCEEDED(CreateWithHandles(L"Z:\\bin\\kill", line, {}, nullptr, {}, info))) {
-        ::CloseHandle(info.hThread);
-        ::CloseHandle(info.hProcess);
+        const vex::UniqueKernelHandle thread(info.hThread), process(info.hProcess);
     }
 }
 

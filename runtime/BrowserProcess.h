@@ -36,6 +36,9 @@ struct TBrowserPipe {
     vex::UniqueFileHandle FromBrowser; // replies and events, each ended by a NUL
 };
 
+// Under Wine: the host's process table entry of a pid; none when it cannot be read.
+std::optional<pipe::THostProcessStat> HostProcessStatOf(unsigned long pid);
+
 class TBrowserProcess {
 public:
     TBrowserProcess() = default;
@@ -63,7 +66,6 @@ private:
     HRESULT StartWithInheritedPipes(const TBrowserLaunch& launch, const std::vector<std::wstring>& args);
     HRESULT StartThroughLauncher(const TBrowserLaunch& launch, const std::vector<std::wstring>& args,
                                  DWORD timeoutMs);
-    std::optional<pipe::THostProcessStat> HostProcessStat() const;
     bool HostProcessRunning() const;
 
     vex::UniqueKernelHandle FProcess;

@@ -30,10 +30,11 @@ struct TCdpConnection::TReader {
             if (!vex::TTaskWindow::PostTask(inbox, arrived))
                 break;
         }
-        if (!Abandoned) {
-            vex::TTask ended = [connection] { connection->Ended(); };
-            static_cast<void>(vex::TTaskWindow::PostTask(inbox, ended));
-        }
+        // The end must arrive, or pending replies would wait for ever: it is posted until it is
+        // queued, or the connection (and its inbox) has gone.
+        vex::TTask ended = [connection] { connection->Ended(); };
+        while (!Abandoned && ::IsWindow(inbox) && !vex::TTaskWindow::PostTask(inbox, ended))
+            ::Sleep(50);
         ::SetEvent(Ended.get());
     }
 };

@@ -28,4 +28,8 @@ bool PostToCreator(vex::TTask& task) {
     return gCreator && gCreator->Post(task);
 }
 
+bool CreatorAlive() {
+    return gCreator && ::IsWindow(gCreator->WindowHandle());
+}
+
 } // namespace rt

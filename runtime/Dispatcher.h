@@ -11,5 +11,7 @@ namespace rt {
 void InitializeCreatorThread();
 // False when the work could not be queued: task is then still the caller's (see TTaskWindow).
 [[nodiscard]] bool PostToCreator(vex::TTask& task);
+// Whether the creating thread still takes work (its window goes when the thread ends).
+bool CreatorAlive();
 
 } // namespace rt

@@ -80,7 +80,7 @@ HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
                         return fail(E_FAIL);
                     const std::string sessionId = attached.value("sessionId", std::string());
                     auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
-                    for (const char* domain : {"Page.enable", "Runtime.enable"})
+                    for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
                         session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
                     session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
                     auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
@@ -169,10 +169,16 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                     });
             });
         };
-        // A full queue has been waited out already; a creating thread whose window is gone takes
-        // no more work, and what the task holds is still not this thread's to free: it is kept.
-        if (!PostToCreator(complete))
-            static_cast<void>(new vex::TTask(std::move(complete)));
+        // The host waits for this completion: a full queue is waited out for as long as the
+        // creating thread takes work. Once it is gone, what the task holds is still not this
+        // thread's to free (its windows belong to that thread): it is kept.
+        while (!PostToCreator(complete))
+            if (!CreatorAlive()) {
+                static_cast<void>(new vex::TTask(std::move(complete)));
+                break;
+            } else {
+                ::Sleep(50);
+            }
     }).detach();
     return S_OK;
 }

@@ -1,5 +1,7 @@
 #include "RuntimeWebView.h"
 
+#include "common/WinHandles.h"
+
 #include "Dispatcher.h"
 #include "NetErrorStatus.h"
 #include "RuntimeProfile.h"
@@ -404,14 +406,14 @@ HRESULT TRuntimeWebView::PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSe
              bool written = false;
              if (!error)
                  if (const auto bytes = Base64Decode(result.value("data", std::string()))) {
-                     HANDLE out = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                FILE_ATTRIBUTE_NORMAL, nullptr);
-                     if (out != INVALID_HANDLE_VALUE) {
+                     vex::UniqueFileHandle out(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                     if (out) {
                          DWORD done = 0;
-                         written = ::WriteFile(out, bytes->data(), static_cast<DWORD>(bytes->size()), &done,
-                                               nullptr) &&
+                         written = ::WriteFile(out.get(), bytes->data(), static_cast<DWORD>(bytes->size()),
+                                               &done, nullptr) &&
                                    done == bytes->size();
-                         ::CloseHandle(out);
+                         out.reset();
                          if (!written)
                              ::DeleteFileW(file.c_str());
                      }

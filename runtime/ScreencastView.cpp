@@ -1,5 +1,7 @@
 #include "ScreencastView.h"
 
+#include "common/PaintScope.h"
+
 #include "Base64.h"
 #include "common/ComPtr.h"
 
@@ -90,11 +92,8 @@ TScreencastView::TScreencastView(HWND parent) {
 }
 
 TScreencastView::~TScreencastView() {
-    if (FWindow && ::IsWindow(FWindow)) {
+    if (FWindow && ::IsWindow(FWindow))
         DestroyBoundWindow();
-    }
-    if (FFrame)
-        ::DeleteObject(FFrame);
 }
 
 bool TScreencastView::ShowFrame(const std::string& encoded) {
@@ -102,12 +101,10 @@ bool TScreencastView::ShowFrame(const std::string& encoded) {
     if (!bytes)
         return false;
     SIZE size{};
-    HBITMAP frame = DecodeImage(*bytes, size);
+    vex::UniqueBitmap frame(DecodeImage(*bytes, size));
     if (!frame)
         return false;
-    if (FFrame)
-        ::DeleteObject(FFrame);
-    FFrame = frame;
+    FFrame = std::move(frame);
     FFrameSize = size;
     ::InvalidateRect(FWindow, nullptr, FALSE);
     return true;
@@ -190,23 +187,20 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
 }
 
 void TScreencastView::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(FWindow, &ps);
+    vex::TPaintScope paint(FWindow);
+    const HDC dc = paint.Dc();
     RECT client{};
     ::GetClientRect(FWindow, &client);
     if (FFrame) {
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory, FFrame);
+        const vex::UniqueMemoryDC memory(::CreateCompatibleDC(dc));
+        const vex::TSelectScope selected(memory.get(), FFrame.get());
         // The frame is the page at device size: one to one unless a resize is under way.
         ::SetStretchBltMode(dc, HALFTONE);
-        ::StretchBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, FFrameSize.cx, FFrameSize.cy,
+        ::StretchBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.get(), 0, 0, FFrameSize.cx, FFrameSize.cy,
                      SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
         ::ExcludeClipRect(dc, 0, 0, FFrameSize.cx, FFrameSize.cy);
     }
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::EndPaint(FWindow, &ps);
 }
 
 int TScreencastView::Modifiers() const {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/WinHandles.h"
 #include "common/WindowBase.h"
 
 namespace rt {
@@ -38,7 +39,7 @@ private:
     void Key(const char* type, WPARAM wParam, LPARAM lParam);
     int Modifiers() const;
 
-    HBITMAP FFrame = nullptr;
+    vex::UniqueBitmap FFrame;
     SIZE FFrameSize{};
     double FZoom = 1.0;
     int FButtons = 0; // the DevTools button mask of the buttons held

@@ -1,6 +1,8 @@
 // Keeps the browser profile's extensions in line with the "Extensions" folder beside the program.
 #include "MainForm.h"
 
+#include "common/WinHandles.h"
+
 #include "ShellRules.h"
 
 #include "common/Utf.h"
@@ -31,15 +33,14 @@ std::wstring DecodeList(const std::string& bytes) {
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const vex::UniqueFindHandle search(::FindFirstFileW((folder + L"*").c_str(), &found));
+    if (!search)
         return names;
     do {
         const std::wstring name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
             names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(search.get(), &found));
     return names;
 }
 

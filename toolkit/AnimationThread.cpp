@@ -50,7 +50,8 @@ void TAnimationThread::Run() {
         FExecute(*this);
     } catch (...) {
         // The body's own failure is reported on the GUI thread; the worker just ends.
-        ui::Queue([error = std::current_exception()] { ui::HandleException(error); });
+        if (!ui::Queue([error = std::current_exception()] { ui::HandleException(error); }))
+            ::OutputDebugStringW(L"An animation failed; the GUI thread takes no more work to report it.");
     }
     std::lock_guard lock(FShared->Lock);
     FShared->Finished = true;

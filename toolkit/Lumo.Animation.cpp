@@ -143,8 +143,9 @@ void TIntAni::Execute(TAnimationThread& thread, const Settings& s) {
         return;
     // Freed on the GUI thread, where the owner's other calls come from; the destructor joins
     // this worker, which is about to end.
+    // A GUI thread that takes no more work is ending with the program: nothing is freed then.
     if (s.FreeOnFinish)
-        ui::Queue([this] { delete this; });
+        static_cast<void>(ui::Queue([this] { delete this; }));
 }
 
 // --- FXAnimationController

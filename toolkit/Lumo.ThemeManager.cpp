@@ -1,5 +1,7 @@
 #include "Lumo.ThemeManager.h"
 
+#include "common/WinHandles.h"
+
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "ui/Application.h"
@@ -28,7 +30,8 @@ std::optional<std::uint32_t> ReadDword(const wchar_t* key, const wchar_t* name) 
 }
 
 bool FontInstalled(const wchar_t* face) {
-    const HDC screen = ::GetDC(nullptr);
+    const vex::UniqueScreenDC owner(::GetDC(nullptr));
+    const HDC screen = owner.get();
     if (!screen)
         return false;
     LOGFONTW wanted{};
@@ -42,7 +45,6 @@ bool FontInstalled(const wchar_t* face) {
             return 0;
         },
         reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, screen);
     return found;
 }
 

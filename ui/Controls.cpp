@@ -1,8 +1,9 @@
 #include "Controls.h"
 
 #include "Application.h"
-#include "PaintScope.h"
+#include "common/PaintScope.h"
 #include "common/ScopeExit.h"
+#include "common/WinHandles.h"
 
 #include <commctrl.h>
 
@@ -302,17 +303,17 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 std::exception_ptr TWinControl::PaintCycle() {
     // Everything here is an owner: a paint handler that throws still ends the paint cycle (the
     // region is validated) and frees the off-screen DC and bitmap.
-    TPaintScope paint(FWindow);
+    vex::TPaintScope paint(FWindow);
     RECT client{};
     ::GetClientRect(FWindow, &client);
     const RECT& area = paint.Area();
     // Painted off screen first, so nothing flickers.
-    UniqueMemoryDc memory(::CreateCompatibleDC(paint.Dc()));
-    UniqueGdiObject bitmap(::CreateCompatibleBitmap(paint.Dc(), std::max<LONG>(1, client.right),
-                                                    std::max<LONG>(1, client.bottom)));
+    vex::UniqueMemoryDC memory(::CreateCompatibleDC(paint.Dc()));
+    vex::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.Dc(), std::max<LONG>(1, client.right),
+                                                      std::max<LONG>(1, client.bottom)));
     if (!memory || !bitmap)
         return nullptr;
-    TSelectScope selected(memory.get(), bitmap.get());
+    vex::TSelectScope selected(memory.get(), bitmap.get());
     std::exception_ptr failure;
     try {
         PaintWindow(memory.get(), area);

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "common/PaintScope.h"
+
 #include "Gdiplus.h"
 #include "common/ComPtr.h"
 
@@ -160,10 +162,9 @@ Gdiplus::Graphics& TCanvas::Graphics() {
 void TCanvas::FillRect(const TRect& r, TColor color) {
     if (color == clNone)
         return;
-    HBRUSH brush = ::CreateSolidBrush(ResolveColor(color));
+    const vex::UniqueBrush brush(::CreateSolidBrush(ResolveColor(color)));
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    ::FillRect(FDC, &rc, brush);
-    ::DeleteObject(brush);
+    ::FillRect(FDC, &rc, brush.get());
 }
 
 void TCanvas::FrameRect(const TRect& r, TColor color, float width) {
@@ -177,13 +178,11 @@ void TCanvas::Line(int x1, int y1, int x2, int y2, TColor color, float width) {
 }
 
 int TCanvas::TextRect(TRect r, const std::wstring& text, UINT flags) {
-    const HGDIOBJ old = ::SelectObject(FDC, Font.Handle());
+    const vex::TSelectScope selected(FDC, Font.Handle());
     ::SetTextColor(FDC, ResolveColor(Font.Color));
     ::SetBkMode(FDC, TRANSPARENT);
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    const int height = ::DrawTextW(FDC, text.c_str(), static_cast<int>(text.size()), &rc, flags);
-    ::SelectObject(FDC, old);
-    return height;
+    return ::DrawTextW(FDC, text.c_str(), static_cast<int>(text.size()), &rc, flags);
 }
 
 void TCanvas::Draw(const TPicture& picture, const TRect& target) {

@@ -1,5 +1,8 @@
 #include "StdCtrls.h"
 
+#include "common/PaintScope.h"
+#include "common/WinHandles.h"
+
 #include "Gdiplus.h"
 
 #include <commctrl.h>
@@ -43,12 +46,11 @@ void TLabel::SetAutoSize(bool value) {
 SIZE TLabel::Measure(int width) const {
     const vex::UniqueScreenDC screen(::GetDC(nullptr));
     const HDC dc = screen.get();
-    const HGDIOBJ old = ::SelectObject(dc, FFont.Handle());
+    const vex::TSelectScope selected(dc, FFont.Handle());
     RECT r{0, 0, std::max(1, width), 0};
     const std::wstring text = FCaption.empty() ? L" " : FCaption;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_CALCRECT | DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
-    ::SelectObject(dc, old);
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -166,9 +168,8 @@ bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
     };
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool enabled = (item.itemState & ODS_DISABLED) == 0;
-    HBRUSH fill = ::CreateSolidBrush(pressed ? mix(back, text, 18) : back);
-    ::FillRect(dc, &r, fill);
-    ::DeleteObject(fill);
+    const vex::UniqueBrush fill(::CreateSolidBrush(pressed ? mix(back, text, 18) : back));
+    ::FillRect(dc, &r, fill.get());
     ::SetBkMode(dc, TRANSPARENT);
 
     TFont caption = FFont, note = FFont;
@@ -176,15 +177,16 @@ bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
     note.Size = std::max(9, FFont.Size - 3);
     // The arrow is drawn, not a glyph: not every font has one.
     const int y = r.top + 6 + (caption.Size + 4) / 2, x = r.left + 12;
-    HPEN pen = ::CreatePen(PS_SOLID, 2, enabled ? RGB(0x4c, 0xa8, 0xff) : mix(back, text, 40));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    const POINT shaft[] = {{x, y}, {x + 17, y}};
-    const POINT head[] = {{x + 10, y - 6}, {x + 17, y}, {x + 10, y + 6}};
-    ::Polyline(dc, shaft, 2);
-    ::Polyline(dc, head, 3);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    HGDIOBJ old = ::SelectObject(dc, caption.Handle());
+    {
+        const vex::UniquePen pen(
+            ::CreatePen(PS_SOLID, 2, enabled ? RGB(0x4c, 0xa8, 0xff) : mix(back, text, 40)));
+        const vex::TSelectScope selected(dc, pen.get());
+        const POINT shaft[] = {{x, y}, {x + 17, y}};
+        const POINT head[] = {{x + 10, y - 6}, {x + 17, y}, {x + 10, y + 6}};
+        ::Polyline(dc, shaft, 2);
+        ::Polyline(dc, head, 3);
+    }
+    const vex::TSelectScope selectedFont(dc, caption.Handle());
     RECT captionRect{r.left + 40, r.top + 4, r.right - 8, r.top + 6 + caption.Size + 6};
     ::SetTextColor(dc, enabled ? text : mix(back, text, 50));
     ::DrawTextW(dc, FCaption.c_str(), -1, &captionRect,
@@ -193,7 +195,6 @@ bool TButton::DrawItem(const DRAWITEMSTRUCT& item) {
     RECT noteRect{r.left + 40, captionRect.bottom, r.right - 8, r.bottom - 2};
     ::SetTextColor(dc, mix(back, text, enabled ? 65 : 40));
     ::DrawTextW(dc, FNote.c_str(), -1, &noteRect, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(dc, old);
     if (item.itemState & ODS_FOCUS) {
         RECT focus = r;
         ::InflateRect(&focus, -2, -2);

@@ -59,8 +59,15 @@ std::unique_ptr<THeldInstaller> THeldInstaller::InNewFolder(const std::wstring& 
     const std::wstring folder = CreateFreshFolder(parentFolder, random);
     if (folder.empty())
         return nullptr;
+    UniqueFileHandle held(::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!held) {
+        ::RemoveDirectoryW(folder.c_str());
+        return nullptr;
+    }
     return std::unique_ptr<THeldInstaller>(
-        new THeldInstaller(folder, folder + L"\\updateinstall_" + random + L".exe"));
+        new THeldInstaller(folder, folder + L"\\updateinstall_" + random + L".exe", std::move(held)));
 }
 
 bool THeldInstaller::Hold() {
@@ -77,6 +84,7 @@ bool THeldInstaller::Hold() {
 
 THeldInstaller::~THeldInstaller() {
     FFile.reset();
+    FFolderHandle.reset();
     if (FKeep)
         return;
     ::DeleteFileW(FPath.c_str());

@@ -31,10 +31,13 @@ public:
     void Keep() { FKeep = true; }
 
 private:
-    THeldInstaller(std::wstring folder, std::wstring path)
-        : FFolder(std::move(folder)), FPath(std::move(path)) {}
+    THeldInstaller(std::wstring folder, std::wstring path, UniqueFileHandle folderHandle)
+        : FFolder(std::move(folder)), FPath(std::move(path)), FFolderHandle(std::move(folderHandle)) {}
 
     std::wstring FFolder, FPath;
+    // The folder, open from its creation with delete sharing denied: it cannot be renamed away
+    // and replaced by a link to somewhere else while the download is made and checked.
+    UniqueFileHandle FFolderHandle;
     UniqueFileHandle FFile;
     bool FKeep = false;
 };

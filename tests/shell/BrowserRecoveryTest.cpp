@@ -2,6 +2,10 @@
 // that was shown, a few times a minute at most.
 #include "ShellTestSupport.h"
 
+#include "common/ScopeExit.h"
+
+#include <vector>
+
 using shelltest::ShellFixture;
 using uitest::PumpUntil;
 
@@ -43,10 +47,23 @@ TEST_F(BrowserRecovery, AnEndedRendererOrBrowserIsReplacedAtThePageShownUntilThe
     ASSERT_TRUE(
         PumpUntil([&] { return !Form->IsNavigating && Form->Browser->LocationURL() == shown; }, 20000));
 
+    // The runtime names what ended; the window's own handler runs after the test has looked.
+    std::vector<COREWEBVIEW2_PROCESS_FAILED_KIND> kinds;
+    const auto handler = Form->Browser->OnProcessFailed;
+    Form->Browser->OnProcessFailed = [&](browser::TCustomEdgeBrowser* sender,
+                                         COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+        kinds.push_back(kind);
+        handler(sender, kind);
+    };
+    const auto restore = vex::ScopeExit([&] { Form->Browser->OnProcessFailed = handler; });
     for (const bool renderersOnly : {true, false}) {
         SCOPED_TRACE(renderersOnly ? "renderer" : "browser");
+        kinds.clear();
         Kill(renderersOnly);
         ASSERT_TRUE(PageIsBack(shown));
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(kinds.front(), renderersOnly ? COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED
+                                               : COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
         EXPECT_FALSE(Form->ErrorPane->Visible());
         // The taskbar buttons drive the new page.
         Form->Taskbar1->Click(1);

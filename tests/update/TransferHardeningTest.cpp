@@ -184,6 +184,22 @@ TEST(HeldInstaller, TheCheckedFileCannotBeReplacedWrittenOrRemovedUntilLetGo) {
     ::RemoveDirectoryW(path.substr(0, path.rfind(L'\\')).c_str());
 }
 
+TEST(HeldInstaller, TheFolderCannotBeMovedAsideForALinkWhileTheDownloadIsMadeAndChecked) {
+    testsupport::ScratchFolder parent;
+    auto installer = vex::THeldInstaller::InNewFolder(parent.Path());
+    ASSERT_TRUE(installer);
+    const std::wstring folder = installer->Folder(), aside = folder + L".aside";
+    EXPECT_FALSE(::MoveFileExW(folder.c_str(), aside.c_str(), 0)) << "moved away while held";
+    // The download itself goes in as before.
+    testsupport::WriteFileBytes(installer->Path(), "downloaded");
+    EXPECT_TRUE(installer->Hold());
+
+    // The control: let go (kept), the same move succeeds.
+    installer->Keep();
+    installer.reset();
+    EXPECT_TRUE(::MoveFileExW(folder.c_str(), aside.c_str(), 0));
+}
+
 TEST(HeldInstaller, ALinkPutInTheDownloadsPlaceIsNotHeld) {
     testsupport::ScratchFolder parent;
     auto installer = vex::THeldInstaller::InNewFolder(parent.Path());

@@ -1,28 +1,10 @@
 #pragma once
 // Scoped painting state: whatever a paint handler throws, the paint cycle is ended (the region
-// validated), the off-screen DC and bitmap are freed and the old selection restored.
+// validated) and the old selection restored; the off-screen DC and bitmap have their owners in
+// WinHandles.h.
 #include <windows.h>
 
-#include "common/WinHandles.h"
-
-namespace ui {
-namespace detail {
-
-struct MemoryDcTraits {
-    using Type = HDC;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type dc) noexcept { ::DeleteDC(dc); }
-};
-struct GdiObjectTraits {
-    using Type = HGDIOBJ;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type object) noexcept { ::DeleteObject(object); }
-};
-
-} // namespace detail
-
-using UniqueMemoryDc = vex::UniqueHandle<detail::MemoryDcTraits>;
-using UniqueGdiObject = vex::UniqueHandle<detail::GdiObjectTraits>;
+namespace vex {
 
 // BeginPaint ... EndPaint.
 class TPaintScope {
@@ -57,4 +39,4 @@ private:
     HGDIOBJ FOld;
 };
 
-} // namespace ui
+} // namespace vex
