@@ -121,6 +121,12 @@ add_executable(Sweepkit WIN32 uninstaller/main.cpp uninstaller/Sweepkit.rc ${MD_
 target_link_options(Sweepkit PRIVATE -municode)
 target_link_libraries(Sweepkit PRIVATE mduninstaller)
 
+set(MD_TOOLKIT_TEST_SOURCES)
+set(MD_UNINSTALLER_TEST_SOURCES)
+foreach(area IN LISTS MD_AREAS)
+  include(cmake/areas/${area}.win.cmake)
+endforeach()
+
 include(cmake/Dist.cmake)
 include(cmake/Installer.cmake)
 include(cmake/WindowsTests.cmake)

@@ -56,12 +56,14 @@ md_add_test(ui_tests SOURCES
 
 md_add_test(toolkit_tests SOURCES
   tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/toolkit/RegistryTest.cpp
+  ${MD_TOOLKIT_TEST_SOURCES}
   LIBS mdtoolkit mduitestsupport)
 
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp
   tests/uninstaller/AppRegistrationTest.cpp tests/uninstaller/ProcessCheckTest.cpp
   tests/uninstaller/TestIcons.rc tests/uninstaller/StartupTest.cpp
+  ${MD_UNINSTALLER_TEST_SOURCES}
   LIBS mduninstaller mdtestsupport
   HELPERS Sweepkit test_child)
 set_tests_properties(uninstaller_tests PROPERTIES RUN_SERIAL TRUE)
