@@ -332,3 +332,22 @@ TEST(ControlBase, ASampleFormLooksRight) {
     uitest::PumpUntil([] { return false; }, 300); // the screen catches up with the windows
     EXPECT_TRUE(ui::SaveWindowImage(f.Form.Handle(), uitest::ScreenshotPath(L"control-base-sample.png")));
 }
+
+TEST(ControlBase, SizePositionAndOpacityArePublishedByName) {
+    TShownForm f;
+    auto* control = Place<TSampleControl>(&f.Form, ui::Bounds(10, 10, 100, 40));
+    const auto write = [&](const wchar_t* path, int value) {
+        const auto target = ui::ResolvePropertyPath(*control, path);
+        return target && ui::SetOrdProp(*target, value);
+    };
+    EXPECT_TRUE(write(L"Size.X", 77));
+    EXPECT_TRUE(write(L"Position.Y", 33));
+    EXPECT_TRUE(write(L"Opacity", 30));
+    EXPECT_EQ(control->BoundsRect(), ui::Bounds(10, 33, 77, 40));
+    EXPECT_EQ(control->Opacity(), 30);
+
+    auto* other = Place<TSampleControl>(&f.Form, ui::Bounds(0, 0, 10, 10));
+    other->Size()->Assign(*control->Size());
+    EXPECT_EQ(other->Width(), 77);
+    EXPECT_EQ(other->Height(), 40);
+}
