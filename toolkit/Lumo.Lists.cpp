@@ -1,6 +1,7 @@
 #include "toolkit/Lumo.Lists.h"
 
 #include "toolkit/Lumo.ThemeManager.h"
+#include "ui/Gdiplus.h"
 
 #include <oleacc.h>
 
@@ -21,6 +22,34 @@ std::unique_ptr<FXIntAnim> MakeWheelAnimation() {
     return anim;
 }
 
+// Limits GDI and GDI+ drawing on a canvas to a rectangle while it lives.
+class TClipScope {
+public:
+    TClipScope(ui::TCanvas& canvas, const ui::TRect& r, bool active) : FCanvas(canvas), FActive(active) {
+        if (!FActive)
+            return;
+        canvas.Graphics().Flush(Gdiplus::FlushIntentionSync);
+        FSaved = ::SaveDC(canvas.Handle());
+        ::IntersectClipRect(canvas.Handle(), r.Left, r.Top, r.Right, r.Bottom);
+        canvas.Graphics().SetClip(Gdiplus::Rect(r.Left, r.Top, r.Width(), r.Height()));
+    }
+    ~TClipScope() {
+        if (!FActive)
+            return;
+        FCanvas.Graphics().ResetClip();
+        FCanvas.Graphics().Flush(Gdiplus::FlushIntentionSync);
+        if (FSaved)
+            ::RestoreDC(FCanvas.Handle(), FSaved);
+    }
+    TClipScope(const TClipScope&) = delete;
+    TClipScope& operator=(const TClipScope&) = delete;
+
+private:
+    ui::TCanvas& FCanvas;
+    bool FActive;
+    int FSaved = 0;
+};
+
 } // namespace
 
 // ---- FXDrawList
@@ -30,6 +59,7 @@ FXDrawList::FXDrawList(ui::TComponent* owner)
       FCustomColors(std::make_unique<FXCompleteColorSets>(this)), FAnimX(MakeWheelAnimation()),
       FAnimY(MakeWheelAnimation()), FAccessibleItems(this, this) {
     SetBounds(Left(), Top(), 350, 250);
+    FAutoFocusLine = true;
     // Arrow keys move the selection instead of the focus.
     FXFocusFlags flags;
     flags.CatchLeft = flags.CatchUp = flags.CatchRight = flags.CatchDown = true;
@@ -295,6 +325,8 @@ void FXDrawList::PaintBuffer() {
     DrawBackgroundToBuffer();
     ui::TCanvas& canvas = Buffer();
     FVisibleList.clear();
+    // Items stay inside the list's client area, off the bars' room.
+    const TClipScope clip(canvas, DrawRect, FNoOutOfBoundsDraw);
     for (int i = 0; i < ItemCount(); ++i) {
         if (!GetItemVisible(i))
             continue;

@@ -112,6 +112,15 @@ TEST(Lists, ManyItemsShowTheBarAndTheWheelScrollsThem) {
     EXPECT_TRUE(list->VertScroll().Visible());
     EXPECT_EQ(list->VertScroll().BoundsRect(), (ui::TRect{388, 0, 400, 200}));
     EXPECT_FALSE(list->HorzScroll().Visible());
+    // Items are drawn inside the client area only, not in the room kept for the bars: the fifth
+    // line (182..222 once scrolled by 10) is cut at 188.
+    list->VertScroll().SetPosition(10);
+    list->Redraw();
+    EXPECT_FALSE(AnyPixelOtherThan(list->FinishedBuffer(), {0, 188, 380, 200},
+                                   ColorToRGB(list->DrawColors().BackGround())));
+    EXPECT_TRUE(AnyPixelOtherThan(list->FinishedBuffer(), {0, 180, 380, 188},
+                                  ColorToRGB(list->DrawColors().BackGround())));
+    list->VertScroll().SetPosition(0);
 
     const HWND window = list->Handle();
     const int step = GetWheelScrollLines() == -1 ? list->ClientRect().Height() : GetWheelScrollLines() * 25;
@@ -399,6 +408,7 @@ TEST(Lists, ScreenshotsInLightAndDark) {
         list->VertScroll().SetAutoMinimise(false);
         list->VertScroll().SetMinimised(false);
         f.Page->UpdateTheme(true);
+        list->SetFocus(); // shows the keyboard focus ring
         PumpUntil([] { return false; }, 300);
         ASSERT_TRUE(ui::SaveWindowImage(
             f.Form.Handle(), uitest::ScreenshotPath(dark ? L"lists-dark.png" : L"lists-light.png")));
