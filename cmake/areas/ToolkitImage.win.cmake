@@ -10,3 +10,5 @@ add_custom_command(OUTPUT ${MD_ICON_FONT_CPP}
   DEPENDS ${MD_ICON_FONT} ${CMAKE_SOURCE_DIR}/toolkit/fonts/EmbedFont.cmake VERBATIM)
 target_sources(mdtoolkit PRIVATE toolkit/IconFont.cpp ${MD_ICON_FONT_CPP})
 list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/IconFontTest.cpp)
+target_sources(mdtoolkit PRIVATE toolkit/Vex.Visual.Image.cpp)
+list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/ImageTest.cpp tests/toolkit/ImageTestPictures.cpp)
