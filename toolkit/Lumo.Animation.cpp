@@ -364,10 +364,12 @@ bool FXAnimationController::RunPass(TAnimationThread& thread, const Run& run, bo
         if (!thread.WaitWhilePaused())
             return false;
         FStepValue = step;
+        // The step's own time starts before the write: writing the value repaints, and that is
+        // most of what the compensation is there to make up for.
+        const std::int64_t started = NowMs();
         const std::int64_t value = StepValue(run.Kind, step, total, inverse);
         if (run.ComponentBased && !thread.Synchronize([this, value] { WriteValue(value); }))
             return false;
-        const std::int64_t started = NowMs();
         if (run.HasStep && !thread.Synchronize([this, step, total] {
                 const TAniStepEvent handler = OnStep;
                 if (handler)
@@ -492,8 +494,8 @@ void FXAsyncAnim::Start() {
             continue;
         }
         FStep = step;
+        const std::int64_t started = NowMs(); // the value's write counts, as for the controller
         DoStep(step, plan.TotalSteps);
-        const std::int64_t started = NowMs();
         if (OnStep)
             OnStep();
         if (FCancel)

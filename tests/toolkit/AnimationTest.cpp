@@ -436,6 +436,24 @@ TEST_F(AnimationTest, DestroyedWhileRunningNeitherCrashesNorHangs) {
     }
 }
 
+TEST_F(AnimationTest, LatencyCompensationCountsTheTimeTheValueTakesToWrite) {
+    FXAsyncIntAnim anim;
+    anim.SetDuration(0.2f);
+    anim.SetSteps(20); // 10 ms apart
+    anim.LatencyAdjustments = true;
+    anim.EndValue = 19;
+    std::vector<int> values;
+    // A slow write, as a repaint of a big control is: 35 ms, three and a half intervals.
+    anim.OnValue = [&](int value) {
+        values.push_back(value);
+        ::Sleep(35);
+    };
+    anim.Start();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 19);
+    EXPECT_LT(values.size(), 12u); // steps were skipped to keep to the duration
+}
+
 TEST_F(AnimationTest, AsyncAnimRunsOnTheCallingThread) {
     FXAsyncIntAnim anim;
     anim.SetDuration(0.0f);
