@@ -31,7 +31,8 @@ FXButton::FXButton(ui::TComponent* owner)
     : FXWindowsControl(owner), FCustomColors(std::make_unique<FXCompleteColorSets>(this)),
       FCustomButtonColors(std::make_unique<FXColorStateSets>(this)),
       FDrawColors(std::make_unique<FXCompleteColorSet>(this)), FImage(std::make_unique<FXIconSelect>(owner)),
-      FStateImage(std::make_unique<FXIconSelect>(owner)), FAutoStopState(std::make_unique<ui::TTimer>(nullptr)),
+      FStateImage(std::make_unique<FXIconSelect>(owner)),
+      FAutoStopState(std::make_unique<ui::TTimer>(nullptr)),
       FAutoRepeat(std::make_unique<ui::TTimer>(nullptr)) {
     FAutoFocusLine = true;
     SetBounds(Left(), Top(), 140, 35);
@@ -155,6 +156,8 @@ void FXButton::SetChecked(bool value) {
     FChecked = value;
     UpdateColors();
     Redraw();
+    if (HandleAllocated())
+        ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::intptr_t FXButton::GetCheckedTag() const {
@@ -251,10 +254,10 @@ void FXButton::PaintBuffer() {
 
     const FXControlState state = FInteraction;
     const FXControlState previous = FPreviousInteraction;
-    const TColor background =
-        FadeColor(FLook.Colors.BackgroundOf(previous), FLook.Colors.BackgroundOf(state), FAnimationRunning, FAnimPos);
-    const TColor foreground =
-        FadeColor(FLook.Colors.ForegroundOf(previous), FLook.Colors.ForegroundOf(state), FAnimationRunning, FAnimPos);
+    const TColor background = FadeColor(FLook.Colors.BackgroundOf(previous), FLook.Colors.BackgroundOf(state),
+                                        FAnimationRunning, FAnimPos);
+    const TColor foreground = FadeColor(FLook.Colors.ForegroundOf(previous), FLook.Colors.ForegroundOf(state),
+                                        FAnimationRunning, FAnimPos);
 
     const FXButtonShape shape = ButtonShape(AbsoluteRect(), FDetail, FLook.BorderWidth, FLineWidth);
     const auto radius = static_cast<float>(FRoundNess);
@@ -371,9 +374,7 @@ void FXButton::RepeatTick() {
 
 void FXButton::Click() {
     if ((FButtonKind == FXButtonKind::Toggle || FButtonKind == FXButtonKind::FlatToggle) && AutomaticCheck) {
-        FChecked = !FChecked;
-        UpdateColors();
-        Redraw();
+        SetChecked(!FChecked);
         if (OnCheck)
             OnCheck();
     }
@@ -402,6 +403,11 @@ void FXButton::Click() {
             form->ModalResult = ModalResult;
     }
     FXWindowsControl::Click();
+}
+
+void FXButton::FontChanged() {
+    UpdateRects();
+    FXWindowsControl::FontChanged();
 }
 
 void FXButton::ScaleChanged(float Scaling) {

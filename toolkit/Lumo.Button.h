@@ -134,6 +134,7 @@ protected:
     void MouseDown(FXMouseButton Button, FXShiftState Shift, int X, int Y) override;
     void MouseUp(FXMouseButton Button, FXShiftState Shift, int X, int Y) override;
     void ScaleChanged(float Scaling) override;
+    void FontChanged() override;
     void HandleCreated() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
