@@ -867,8 +867,10 @@ UINT FXWindowsControl::DialogCode(const MSG* message) {
         WORD key = static_cast<WORD>(message->wParam);
         HandleKeyDown(canHandle, key, KeyShiftState());
         FAskedKey = {true, static_cast<WORD>(message->wParam), message->time, canHandle};
+        // Both the general and the key's own want-flag: dialog managers differ in which they ask.
         if (!canHandle)
-            code |= DLGC_WANTMESSAGE;
+            code |= DLGC_WANTMESSAGE | (key == VK_TAB ? DLGC_WANTTAB : 0) |
+                    (key >= VK_LEFT && key <= VK_DOWN ? DLGC_WANTARROWS : 0);
     }
     return code;
 }
@@ -930,9 +932,10 @@ bool FXWindowsControl::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
         const FXMouseButton button = message == WM_LBUTTONUP   ? FXMouseButton::Left
                                      : message == WM_RBUTTONUP ? FXMouseButton::Right
                                                                : FXMouseButton::Middle;
+        // Judged before the capture goes: losing it forgets the press.
+        const bool click = button == FXMouseButton::Left && FPressedInside && inside();
         if (::GetCapture() == FWindow)
             ::ReleaseCapture();
-        const bool click = button == FXMouseButton::Left && FPressedInside && inside();
         if (button == FXMouseButton::Left)
             FPressedInside = false;
         MouseUp(button, shift, x, y);
@@ -950,24 +953,23 @@ bool FXWindowsControl::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool FXWindowsControl::HandleKey(UINT message, WPARAM wParam) {
+    // CanHandle only decides whether the dialog manager may use the key (focus moves); a key
+    // that arrives here is the control's own either way.
     WORD key = static_cast<WORD>(wParam);
     const FXShiftState shift = KeyShiftState();
     bool canHandle = true;
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-        // The dialog manager may have asked already (WM_GETDLGCODE) for this very key press.
-        if (FAskedKey.Pending && FAskedKey.Key == key &&
-            FAskedKey.Time == static_cast<DWORD>(::GetMessageTime()))
-            canHandle = FAskedKey.CanHandle;
-        else
-            HandleKeyDown(canHandle, key, shift);
+        // The dialog manager has usually asked already (WM_GETDLGCODE) about this very press.
+        const bool asked = FAskedKey.Pending && FAskedKey.Key == key &&
+                           FAskedKey.Time == static_cast<DWORD>(::GetMessageTime());
         FAskedKey.Pending = false;
-        if (canHandle)
-            KeyDown(key, shift);
+        if (!asked)
+            HandleKeyDown(canHandle, key, shift);
+        KeyDown(key, shift);
         return message == WM_KEYDOWN;
     }
     HandleKeyUp(canHandle, key, shift);
-    if (canHandle)
-        KeyUp(key, shift);
+    KeyUp(key, shift);
     return message == WM_KEYUP;
 }
 

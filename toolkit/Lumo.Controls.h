@@ -345,7 +345,9 @@ protected:
     virtual void OpenPopupMenu(int X, int Y);
     // Text font height and side values scale; layout is recomputed.
     virtual void ScaleChanged(float Scaling);
-    // Clear CanHandle to keep the platform from acting on the key (focus moves).
+    // Every key press and release passes here first. Clear CanHandle to keep the key from the
+    // dialog manager (Tab, arrows, Enter and Esc move focus or press the default button
+    // otherwise); KeyDown/KeyUp and their events follow for every key that reaches the control.
     virtual void HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift);
     virtual void HandleKeyUp(bool& CanHandle, WORD& Key, FXShiftState Shift);
     virtual void FocusChanged(bool Focused);
