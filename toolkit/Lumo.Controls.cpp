@@ -59,11 +59,7 @@ FXWindowsControl* AsToolkit(ui::TControl* control) {
 // ---- Persistent classes ----
 
 void FXAssignPersistent::Assign(const FXAssignPersistent& source) {
-    for (const ui::TPublishedProperty* from : source.Published().All()) {
-        const ui::TPublishedProperty* to = Published().Find(from->Name);
-        if (to && to->Set && from->Get && to->Kind == from->Kind && to->Kind != ui::TTypeKind::Class)
-            to->Set(*this, from->Get(source));
-    }
+    ui::AssignPublished(*this, source);
 }
 
 void FXPointGeneric::SetPoint(POINT value) {
