@@ -104,6 +104,17 @@ TEST(Button, ModalResultCanBeVetoed) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(Button, CheckedTagOfAGroup) {
+    FormFixture f;
+    FXButton* a = MakeButton(f.Form, FXButtonKind::Toggle);
+    FXButton* b = MakeButton(f.Form, FXButtonKind::Toggle);
+    a->Tag = 1;
+    b->Tag = 2;
+    EXPECT_EQ(a->GetCheckedTag(), 1); // none checked: its own
+    b->SetChecked(true);
+    EXPECT_EQ(a->GetCheckedTag(), 2);
+}
+
 TEST(Button, DropdownIndicatorBesideTheCaption) {
     FormFixture f;
     FXButton* button = MakeButton(f.Form, FXButtonKind::Dropdown);
