@@ -221,6 +221,8 @@ void FXButton::UpdateColors() {
             FLook.Colors.Foreground[state] = FCustomButtonColors->GetColor(dark, true, s);
         }
     }
+    // The kind gives the border at 96 dots per inch; scaling since then still applies.
+    FLook.BorderWidth *= FBorderScale;
     if (!Enabled())
         ApplyDisabledLook(FLook);
 }
@@ -416,6 +418,7 @@ void FXButton::FontChanged() {
 void FXButton::ScaleChanged(float Scaling) {
     FLineWidth *= Scaling;
     FLook.BorderWidth *= Scaling;
+    FBorderScale *= Scaling;
     FMargin = static_cast<int>(std::nearbyint(FMargin * Scaling));
     FXWindowsControl::ScaleChanged(Scaling);
 }

@@ -168,6 +168,19 @@ TEST(Button, RepeatsWhileHeld) {
     EXPECT_LE(clicks, held + 1);
 }
 
+TEST(Button, ScalingKeepsItsBorderThroughThemeChanges) {
+    FormFixture f;
+    FXButton* button = MakeButton(f.Form);
+    button->SetMargin(3);
+    button->ScaleBy(3, 2);
+    EXPECT_DOUBLE_EQ(button->LineWidth(), 4.5);
+    EXPECT_EQ(button->Margin(), 4); // Round(4.5) to even
+    EXPECT_DOUBLE_EQ(button->ButtonColors().BorderWidth, 1.5);
+    button->UpdateTheme(false);
+    EXPECT_DOUBLE_EQ(button->ButtonColors().BorderWidth, 1.5);
+    EXPECT_EQ(button->Width(), 210);
+}
+
 TEST(Button, ZeroSizeButtonsDrawWithoutFault) {
     FormFixture f;
     for (const FXButtonKind kind : {FXButtonKind::Normal, FXButtonKind::Dropdown, FXButtonKind::Link}) {
