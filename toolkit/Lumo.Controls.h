@@ -406,6 +406,7 @@ private:
     bool HandleKey(UINT message, WPARAM wParam);
     void DrawFocusRing(ui::TCanvas& canvas);
     UINT WindowDpi() const;
+    void StackAboveLowerSiblings();
 
     int FOpacity = 100;
     bool FTransparent = true;

@@ -351,3 +351,31 @@ TEST(ControlBase, SizePositionAndOpacityArePublishedByName) {
     EXPECT_EQ(other->Width(), 77);
     EXPECT_EQ(other->Height(), 40);
 }
+
+TEST(ControlBase, OverlappingSiblingsStackByIndexWhileTabKeepsCreationOrder) {
+    TShownForm f;
+    auto* container =
+        Place<TSampleContainer>(&f.Form, ui::Bounds(0, 0, 300, 200), ColorFromRGB(240, 240, 240));
+    auto* under = Place<TSampleControl>(container, ui::Bounds(10, 10, 80, 80));
+    under->SetControlColor(Blue);
+    under->SetTransparent(false);
+    auto* apart = Place<TSampleControl>(container, ui::Bounds(200, 10, 40, 40));
+    auto* over = Place<TSampleControl>(container, ui::Bounds(30, 30, 40, 40));
+    over->Mark = Red;
+    over->Redraw();
+    // On screen the later control covers the earlier one: its own background shows the blue of
+    // the one beneath and its square is red.
+    POINT mark{20, 20}, edge{2, 2};
+    ::ClientToScreen(over->Handle(), &mark);
+    ::ClientToScreen(over->Handle(), &edge);
+    const auto screenPixel = [](POINT p) {
+        const HDC screen = ::GetDC(nullptr);
+        const COLORREF colour = ::GetPixel(screen, p.x, p.y);
+        ::ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    EXPECT_TRUE(uitest::PumpUntil([&] { return screenPixel(mark) == static_cast<COLORREF>(Red); }));
+    EXPECT_EQ(screenPixel(edge), static_cast<COLORREF>(Blue));
+    // Tab order: still under, apart, over.
+    EXPECT_EQ(::GetNextDlgTabItem(f.Form.Handle(), under->Handle(), FALSE), apart->Handle());
+}
