@@ -1,3 +1,3 @@
 # Windows sources and tests of forms, title bar, blur material, dialogs, standard icons.
-target_sources(mdtoolkit PRIVATE)
-list(APPEND MD_TOOLKIT_TEST_SOURCES)
+target_sources(mdtoolkit PRIVATE toolkit/Lumo.TitleBar.cpp toolkit/Lumo.Forms.cpp)
+list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/FormsTest.cpp)
