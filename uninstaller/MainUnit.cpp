@@ -2,36 +2,28 @@
 
 #include "InstallerConfig.h"
 #include "Removal.h"
+#include "WizardProcessList.h"
 #include "WizardRules.h"
 
 #include "toolkit/Lumo.Animation.h"
+#include "toolkit/Lumo.Button.h"
+#include "toolkit/Lumo.CheckBox.h"
+#include "toolkit/Lumo.Graphics.h"
+#include "toolkit/Lumo.IconView.h"
+#include "toolkit/Lumo.Layouts.h"
+#include "toolkit/Lumo.Progress.h"
+#include "toolkit/Lumo.TextBox.h"
+#include "toolkit/Lumo.TitleBar.h"
+#include "toolkit/Vex.Visual.Image.h"
 #include "ui/Application.h"
 
+#include <memory>
 #include <string>
 
 namespace vex {
 
 using namespace wizard;
-
-// The bar of the timed removal, 0 to 100.
-class TStepProgress : public ui::TCustomControl {
-public:
-    explicit TStepProgress(ui::TComponent* owner) : ui::TCustomControl(owner) {
-        OnPaint = [this](ui::TCanvas& canvas) {
-            const ui::TRect all{0, 0, Width(), Height()};
-            canvas.FillRect(all, RGB(230, 230, 230));
-            canvas.FillRect({0, 0, Width() * FValue / 100, Height()}, RGB(255, 84, 112));
-        };
-    }
-    int Value() const { return FValue; }
-    void SetValue(int value) {
-        FValue = value;
-        Invalidate();
-    }
-
-private:
-    int FValue = 0;
-};
+using lumo::types::FXLayout;
 
 namespace {
 
@@ -44,13 +36,6 @@ const wchar_t* PageName(std::uint8_t tag) {
     return tag <= PageError ? names[tag] : L"";
 }
 
-ui::TFont FontOfHeight(int height, bool semibold = false) {
-    ui::TFont font;
-    font.Name = semibold ? L"Segoe UI Semibold" : L"Segoe UI";
-    font.Size = height * 3 / 4; // a cell height, as the pages give it, to an em height
-    return font;
-}
-
 template <typename T>
 T* Aligned(T* control, ui::TWinControl* parent, ui::TAlign align, ui::TEdges margins = {}) {
     ui::AppendAligned(control, parent, align);
@@ -59,65 +44,60 @@ T* Aligned(T* control, ui::TWinControl* parent, ui::TAlign align, ui::TEdges mar
     return control;
 }
 
-ui::TLabel* NewText(ui::TWinControl* parent, std::wstring_view text, int height, bool semibold = false) {
-    auto* label = new ui::TLabel(parent);
-    label->SetAutoSize(false);
-    label->SetWordWrap(true);
-    label->SetFont(FontOfHeight(height, semibold));
-    label->SetCaption(std::wstring(text));
-    label->SetParent(parent);
-    return label;
+template <typename T> T* Sized(T* control, int width, int height) {
+    control->SetBounds(control->Left(), control->Top(), width, height);
+    return control;
 }
 
-// An icon made of glyphs of the icon font, layered.
-ui::TLabel* NewIcon(ui::TWinControl* parent, std::wstring glyphs) {
-    auto* icon = new ui::TLabel(parent);
-    icon->SetAutoSize(false);
-    ui::TFont font;
-    font.Name = L"Segoe MDL2 Assets";
-    font.Size = 28;
-    icon->SetFont(font);
-    icon->Alignment = DT_CENTER;
-    icon->SetCaption(glyphs.substr(0, 1));
-    icon->SetParent(parent);
+lumo::FXTextBox* NewText(ui::TComponent* owner, std::wstring_view text, int fontHeight,
+                         bool semibold = false) {
+    auto* box = new lumo::FXTextBox(owner);
+    box->SetAutoSize(false);
+    box->SetWordWrap(true);
+    ui::TFont font = box->TextFont();
+    font.Name = semibold ? L"Segoe UI Semibold" : L"Segoe UI";
+    font.Size = lumo::FontSizeFromHeight(fontHeight);
+    box->SetTextFont(font);
+    box->SetText(std::wstring(text));
+    box->AccessibleText = std::wstring(text);
+    return box;
+}
+
+lumo::FXIconView* NewIcon(ui::TComponent* owner, std::wstring glyphs) {
+    auto* icon = new lumo::FXIconView(owner);
+    icon->Image().SetSelectSegoe(std::move(glyphs));
+    icon->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     return icon;
 }
 
-ui::TPicture PictureResource(const wchar_t* name) {
-    ui::TPicture picture;
-    picture.LoadFromResource(::GetModuleHandleW(nullptr), name, RT_RCDATA);
-    return picture;
+lumo::CImage* NewPicture(ui::TComponent* owner, const wchar_t* resource, lumo::TDrawMode mode) {
+    auto* image = new lumo::CImage(owner);
+    image->LoadFromResource(::GetModuleHandleW(nullptr), resource, RT_RCDATA);
+    image->SetDrawMode(mode);
+    return image;
 }
 
 } // namespace
 
-TUninstaller::TUninstaller(ui::TComponent* owner) : ui::TForm(owner) {
+TUninstaller::TUninstaller(ui::TComponent* owner) : lumo::FXForm(owner) {
+    BorderIcons.Minimize = false; // only the system menu
+    BorderIcons.Maximize = false;
     SetBorderStyle(ui::TFormBorderStyle::bsSingle);
     Position = ui::TPosition::poScreenCenter;
+    MinWidth = 0;
+    MinHeight = 0;
     SetClientSize(kClientWidth, kClientHeight);
-    ui::TFont font;
+    ui::TFont font = Font();
     font.Name = L"Segoe UI";
     SetFont(font);
     Handle(); // the pages are laid out in the real client area, so their rows keep their heights
 
-    Cover_Image = Aligned(new ui::TImage(this), this, ui::TAlign::alLeft, {8, 0, 0, 0});
-    Cover_Image->SetWidth(225);
-    Cover_Image->Stretch = true;
-    Cover_Image->Proportional = true;
-    Cover_Image->Center = true;
-    Cover_Image->SetPicture(PictureResource(L"Cover_Image"));
-
-    Main_Container = Aligned(new ui::TPanel(this), this, ui::TAlign::alClient, {20, 20, 20, 20});
-    Buttons_Container = Aligned(new ui::TPanel(this), Main_Container, ui::TAlign::alBottom, {0, 5, 0, 0});
-    Buttons_Container->SetHeight(35);
-    Panels_Container = Aligned(new ui::TPanel(this), Main_Container, ui::TAlign::alClient);
-
-    Navigation_Next = Aligned(new ui::TButton(this), Buttons_Container, ui::TAlign::alRight);
-    Navigation_Next->SetBounds(0, 0, 140, 35);
-    Navigation_Next->Tag = 2;
-    Navigation_Next->SetCaption(L"Uninstall");
-    Navigation_Next->SetTabStop(true);
-    Navigation_Next->OnClick = [this] { NavClicker(Navigation_Next); };
+    BuildContainers();
+    BuildWelcome();
+    BuildProcesses();
+    BuildUninstall();
+    Page_Success = BuildResult(PageSuccess, kSuccessTitle, kSuccessDescription);
+    Page_Error = BuildResult(PageError, kErrorTitle, kErrorDescription);
 
     UninstallTick = new ui::TTimer(this);
     UninstallTick->SetEnabled(false);
@@ -135,12 +115,6 @@ TUninstaller::TUninstaller(ui::TComponent* owner) : ui::TForm(owner) {
     PanelAnimate->OnStart = [this](lumo::FXAnimationController*) { PanelAnimateStart(); };
     PanelAnimate->OnFinish = [this](lumo::FXAnimationController*) { PanelAnimateFinish(); };
 
-    BuildWelcome();
-    BuildProcesses();
-    BuildUninstall();
-    BuildResult(Page_Success, PageSuccess, L"Page_Success", kSuccessTitle, kSuccessDescription);
-    BuildResult(Page_Error, PageError, L"Page_Error", kErrorTitle, kErrorDescription);
-
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnWindowMessage = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         result = 0;
@@ -154,98 +128,129 @@ TUninstaller::~TUninstaller() {
     WizardWindow = nullptr;
 }
 
-void TUninstaller::CreateParams(ui::TCreateParams& params) {
-    ui::TForm::CreateParams(params);
-    params.Style &= ~static_cast<DWORD>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX); // only the system menu
+void TUninstaller::BuildContainers() {
+    TitleBarPanel1 = new lumo::TTitleBarPanel(this); // the form places it as its title bar
+    TitleBarPanel1->SetHeight(22);
+    TitleBarPanel1->SetParent(this);
+
+    Cover_Image = Aligned(NewPicture(this, L"Cover_Image", lumo::TDrawMode::Fill), this, ui::TAlign::alLeft,
+                          {8, 0, 0, 0});
+    Cover_Image->SetWidth(225);
+
+    Main_Container = Aligned(new lumo::FXLayout(this), this, ui::TAlign::alClient, {20, 20, 20, 20});
+    Buttons_Container =
+        Sized(Aligned(new lumo::FXLayout(this), Main_Container, ui::TAlign::alBottom, {0, 5, 0, 0}), 100, 35);
+    Panels_Container = Aligned(new lumo::FXLayout(this), Main_Container, ui::TAlign::alClient);
+
+    Navigation_Next =
+        Sized(Aligned(new lumo::FXButton(this), Buttons_Container, ui::TAlign::alRight), 140, 35);
+    Navigation_Next->Tag = 2;
+    Navigation_Next->SetText(L"Uninstall");
+    Navigation_Next->SetLineWidth(3);
+    Navigation_Next->Image().SetIconType(lumo::FXIconType::None);
+    Navigation_Next->SetDefault(true); // Enter, unless the focused control keeps it (see PressNext)
+    Navigation_Next->SetTabStop(true);
+    Navigation_Next->OnClick = [this] { NavClicker(Navigation_Next); };
 }
 
-ui::TPanel* TUninstaller::NewPage(std::uint8_t tag) {
-    auto* page = Aligned(new ui::TPanel(this), Panels_Container, ui::TAlign::alClient);
+lumo::FXLayout* TUninstaller::NewPage(std::uint8_t tag) {
+    auto* page = Aligned(new lumo::FXLayout(this), Panels_Container, ui::TAlign::alClient);
     page->Tag = tag;
+    page->AccessibleText = PageName(tag);
     page->SetVisible(false);
     return page;
 }
 
 void TUninstaller::BuildWelcome() {
     Page_Welcome = NewPage(PageWelcome);
-    auto* row = Aligned(new ui::TPanel(this), Page_Welcome, ui::TAlign::alTop);
-    row->SetHeight(70);
-    Installer_Logo = Aligned(new ui::TImage(this), row, ui::TAlign::alLeft);
-    Installer_Logo->SetWidth(80);
-    Installer_Logo->Center = true;
-    Installer_Logo->Proportional = true;
-    Installer_Logo->Stretch = true;
-    Installer_Logo->SetPicture(PictureResource(L"Installer_Logo"));
-    Program_title = Aligned(NewText(row, L"", 24), row, ui::TAlign::alClient);
+    auto* row = Sized(Aligned(new lumo::FXLayout(this), Page_Welcome, ui::TAlign::alTop), 100, 70);
+    Installer_Logo = Sized(
+        Aligned(NewPicture(this, L"Installer_Logo", lumo::TDrawMode::CenterFit), row, ui::TAlign::alLeft), 80,
+        70);
+    Program_title = Aligned(NewText(this, L"", 24), row, ui::TAlign::alClient);
 
-    Program_Install_Description = Aligned(NewText(Page_Welcome, kWelcomeDescription, 24), Page_Welcome,
-                                          ui::TAlign::alTop, {0, 5, 0, 0});
-    Program_Install_Description->SetHeight(75);
+    Program_Install_Description =
+        Sized(Aligned(NewText(this, kWelcomeDescription, 24), Page_Welcome, ui::TAlign::alTop, {0, 5, 0, 0}),
+              100, 75);
+    Program_Install_Description->SetLayoutVertical(FXLayout::Beginning);
 
     Option_RemoveProgramData =
-        Aligned(new ui::TCheckBox(this), Page_Welcome, ui::TAlign::alTop, {0, 25, 0, 0});
-    Option_RemoveProgramData->SetHeight(30);
-    Option_RemoveProgramData->SetFont(FontOfHeight(21));
-    Option_RemoveProgramData->SetCaption(std::wstring(kRemoveDataOption));
+        Sized(Aligned(new lumo::FXCheckBox(this), Page_Welcome, ui::TAlign::alTop, {0, 25, 0, 0}), 100, 30);
+    Option_RemoveProgramData->SetText(std::wstring(kRemoveDataOption));
     Option_RemoveProgramData->SetChecked(true);
+    Option_RemoveProgramData->SetImageScale(1.5);
+    ui::TFont font = Option_RemoveProgramData->TextFont();
+    font.Size = lumo::FontSizeFromHeight(21);
+    Option_RemoveProgramData->SetTextFont(font);
     Option_RemoveProgramData->SetTabStop(true);
+    Option_RemoveProgramData->OnKeyDown = [this](WORD& key, lumo::FXShiftState) {
+        if (key == VK_RETURN) {
+            key = 0;
+            PressNext();
+        }
+    };
 }
 
 void TUninstaller::BuildProcesses() {
     Page_Processes = NewPage(PageProcesses);
-    auto* row = Aligned(new ui::TPanel(this), Page_Processes, ui::TAlign::alTop);
-    row->SetHeight(50);
-    Aligned(NewIcon(row, {kGlyphProcesses}), row, ui::TAlign::alLeft)->SetWidth(45);
-    Aligned(NewText(row, kProcessesTitle, 24, true), row, ui::TAlign::alClient);
-    Aligned(NewText(Page_Processes, kProcessesDescription, 24), Page_Processes, ui::TAlign::alTop,
-            {0, 5, 0, 0})
-        ->SetHeight(69);
+    auto* row = Sized(Aligned(new lumo::FXLayout(this), Page_Processes, ui::TAlign::alTop), 100, 50);
+    Sized(Aligned(NewIcon(this, {kGlyphProcesses}), row, ui::TAlign::alLeft), 45, 50);
+    Aligned(NewText(this, kProcessesTitle, 24, true), row, ui::TAlign::alClient);
+    Sized(Aligned(NewText(this, kProcessesDescription, 24), Page_Processes, ui::TAlign::alTop, {0, 5, 0, 0}),
+          100, 69);
 
-    Navigation_Terminate =
-        Aligned(new ui::TButton(this), Page_Processes, ui::TAlign::alBottom, {125, 0, 125, 50});
-    Navigation_Terminate->SetHeight(35);
+    Navigation_Terminate = Sized(
+        Aligned(new lumo::FXButton(this), Page_Processes, ui::TAlign::alBottom, {125, 0, 125, 50}), 208, 35);
     Navigation_Terminate->Tag = 5;
-    Navigation_Terminate->SetCaption(std::wstring(kTerminateAll));
+    Navigation_Terminate->SetText(std::wstring(kTerminateAll));
+    Navigation_Terminate->SetLineWidth(3);
+    Navigation_Terminate->Image().SetSelectSegoe(std::wstring{kGlyphTerminate});
+    Navigation_Terminate->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     Navigation_Terminate->SetTabStop(true);
     Navigation_Terminate->OnClick = [this] { Navigation_TerminateClick(); };
+    Navigation_Terminate->OnKeyDown = [this](WORD& key, lumo::FXShiftState) {
+        if (key == VK_RETURN) { // Enter is the navigation button's, Space this button's
+            key = 0;
+            PressNext();
+        }
+    };
 
-    Process_Names = Aligned(new ui::TListBox(this), Page_Processes, ui::TAlign::alClient, {10, 10, 10, 10});
-    Process_Names->SetFont(FontOfHeight(22));
+    Process_Names = NewProcessList(this, Page_Processes);
 }
 
 void TUninstaller::BuildUninstall() {
     Page_Uninstall = NewPage(PageUninstall);
-    Aligned(NewIcon(Page_Uninstall, {kGlyphUninstall}), Page_Uninstall, ui::TAlign::alTop)->SetHeight(60);
-    auto* text =
-        Aligned(NewText(Page_Uninstall, kUninstalling, 24), Page_Uninstall, ui::TAlign::alTop, {0, 5, 0, 0});
-    text->SetHeight(30);
-    text->Alignment = DT_CENTER;
+    Sized(Aligned(NewIcon(this, {kGlyphUninstall}), Page_Uninstall, ui::TAlign::alTop), 100, 60);
+    auto* text = Sized(
+        Aligned(NewText(this, kUninstalling, 24), Page_Uninstall, ui::TAlign::alTop, {0, 5, 0, 0}), 100, 30);
+    text->SetLayoutHorizontal(FXLayout::Center);
     for (int i = 0; i < 3; ++i) {
-        auto* label = NewText(Page_Uninstall, kStepLabels[i], 13);
+        auto* label = NewText(this, kStepLabels[i], 13);
         label->SetWordWrap(false);
-        label->SetBounds(kStepLabelPositions[i].X, kStepLabelPositions[i].Y, 140, 18);
+        label->SetParent(Page_Uninstall);
+        label->SetBounds(kStepLabelPositions[i].X, kStepLabelPositions[i].Y, 140, 20);
     }
-    Uninstall_Progress = new TStepProgress(this);
+    Uninstall_Progress = new lumo::FXProgress(this);
     Uninstall_Progress->SetParent(Page_Uninstall);
     Uninstall_Progress->SetBounds(17, 206, 423, 20);
 }
 
-void TUninstaller::BuildResult(ui::TPanel*& page, std::uint8_t tag, const wchar_t* name,
-                               std::wstring_view title, std::wstring_view text) {
-    page = NewPage(tag);
-    page->Name = name;
-    auto* row = Aligned(new ui::TPanel(this), page, ui::TAlign::alTop);
-    row->SetHeight(50);
+lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text) {
+    auto* page = NewPage(tag);
+    auto* row = Sized(Aligned(new lumo::FXLayout(this), page, ui::TAlign::alTop), 100, 50);
     const std::wstring glyphs =
         tag == PageSuccess ? std::wstring{kGlyphSuccessBack, kGlyphSuccessFront} : std::wstring{kGlyphError};
-    Aligned(NewIcon(row, glyphs), row, ui::TAlign::alLeft)->SetWidth(45);
-    Aligned(NewText(row, title, 24, true), row, ui::TAlign::alClient);
-    Aligned(NewText(page, text, 24), page, ui::TAlign::alTop)->SetHeight(69);
+    Sized(Aligned(NewIcon(this, glyphs), row, ui::TAlign::alLeft), 45, 50);
+    Aligned(NewText(this, title, 24, true), row, ui::TAlign::alClient);
+    auto* description = Sized(Aligned(NewText(this, text, 24), page, ui::TAlign::alTop), 100, 69);
+    description->SetLayoutVertical(FXLayout::Beginning);
+    return page;
 }
 
 void TUninstaller::FormCreate() {
     SetCaption(Formatted(kCaptionFormat, AppInfo.AppName));
-    Program_title->SetCaption(Formatted(kTitleFormat, AppInfo.AppName));
+    Program_title->SetText(Formatted(kTitleFormat, AppInfo.AppName));
+    Program_title->AccessibleText = Program_title->Text();
     const DWORD data = ::GetFileAttributesW(AppInfo.AppDataPath.c_str());
     Option_RemoveProgramData->SetVisible(data != INVALID_FILE_ATTRIBUTES &&
                                          (data & FILE_ATTRIBUTE_DIRECTORY));
@@ -253,6 +258,7 @@ void TUninstaller::FormCreate() {
     for (ui::TControl* control : Panels_Container->Controls())
         if (auto* page = dynamic_cast<ui::TWinControl*>(control))
             ::SetWindowTextW(page->Handle(), PageName(static_cast<std::uint8_t>(page->Tag)));
+    ::SetWindowTextW(Navigation_Terminate->Handle(), Navigation_Terminate->Text().c_str());
     WizardWindow = Handle();
     CloseWizard = [this] {
         if (!HandleAllocated() || !::IsWindowVisible(Handle()))
@@ -270,9 +276,8 @@ void TUninstaller::ShowPage(std::uint8_t page) {
     if (decision.Shown == NoPage)
         return;
     if (decision.ListProcesses) {
-        Process_Names->Clear();
         const std::wstring& exe = AppInfo.ExeLocation;
-        Process_Names->AddItem(exe.substr(exe.find_last_of(L"\\/") + 1));
+        SetProcessNames(*Process_Names, exe.substr(exe.find_last_of(L"\\/") + 1));
     }
     if (decision.RestoreCheckMark)
         Option_RemoveProgramData->SetChecked(AppInfo.RemoveProgramData);
@@ -303,7 +308,8 @@ void TUninstaller::ShowPage(std::uint8_t page) {
     CurrentPage = decision.Shown;
     const TNavigation navigation = NavigationFor(CurrentPage);
     Navigation_Next->SetVisible(navigation.Visible);
-    Navigation_Next->SetCaption(std::wstring(navigation.Caption));
+    Navigation_Next->SetText(std::wstring(navigation.Caption));
+    ::SetWindowTextW(Navigation_Next->Handle(), Navigation_Next->Text().c_str());
     if (decision.Slide && newPage)
         AnimatePage(newPage, oldPage);
 }
@@ -326,8 +332,15 @@ void TUninstaller::NavClicker(ui::TComponent* sender) {
         GoNext();
 }
 
+void TUninstaller::PressNext() {
+    if (EnterPresses(Navigation_Next->Visible(), Navigation_Next->Enabled()))
+        NavClicker(Navigation_Next);
+}
+
 void TUninstaller::AnimatePage(ui::TWinControl* newPage, ui::TWinControl* oldPage) {
     newPage->BringToFront();
+    if (auto* layout = dynamic_cast<lumo::FXLayout*>(newPage))
+        layout->PaddingFill().SetAround(5);
     newPage->SetAlign(ui::TAlign::alNone);
     const ui::TRect area = Panels_Container->ClientRect();
     newPage->SetBounds(area.Width(), 0, area.Width(), area.Height());
@@ -386,19 +399,10 @@ void TUninstaller::FormCloseQuery(bool& canClose) {
 }
 
 bool TUninstaller::HandleCommand(UINT message, WPARAM wParam) {
-    if (message != WM_COMMAND || HIWORD(wParam) > 1)
+    if (message != WM_COMMAND || HIWORD(wParam) != 0 || LOWORD(wParam) != IDCANCEL)
         return false;
-    switch (LOWORD(wParam)) {
-    case IDOK: // Enter, whatever has the focus
-        if (EnterPresses(Navigation_Next->Visible(), Navigation_Next->Enabled()))
-            NavClicker(Navigation_Next);
-        return true;
-    case IDCANCEL: // Esc
-        Close();
-        return true;
-    default:
-        return false;
-    }
+    Close(); // Esc is the window's close
+    return true;
 }
 
 int RunWizard() {

@@ -3,48 +3,54 @@
 // Success, Error), one navigation button below them, a slide from the right between pages and
 // the timed removal on the Uninstall page.
 #include <cstdint>
-#include <memory>
+#include <string_view>
 
-#include "ui/Forms.h"
-#include "ui/StdCtrls.h"
+#include "toolkit/Lumo.Forms.h"
 #include "ui/Timers.h"
 
 namespace lumo {
+class CImage;
+class FXButton;
+class FXCheckBox;
 class FXIntAnim;
-}
+class FXLayout;
+class FXLinearStringsList;
+class FXProgress;
+class FXTextBox;
+class TTitleBarPanel;
+} // namespace lumo
 
 namespace vex {
 
-class TStepProgress;
-
-class TUninstaller : public ui::TForm {
+class TUninstaller : public lumo::FXForm {
 public:
     explicit TUninstaller(ui::TComponent* owner);
     ~TUninstaller() override;
 
-    ui::TImage* Cover_Image = nullptr;
-    ui::TPanel* Main_Container = nullptr;
-    ui::TPanel* Panels_Container = nullptr;
-    ui::TPanel* Buttons_Container = nullptr;
-    ui::TButton* Navigation_Next = nullptr;
+    lumo::CImage* Cover_Image = nullptr;
+    lumo::TTitleBarPanel* TitleBarPanel1 = nullptr;
+    lumo::FXLayout* Main_Container = nullptr;
+    lumo::FXLayout* Panels_Container = nullptr;
+    lumo::FXLayout* Buttons_Container = nullptr;
+    lumo::FXButton* Navigation_Next = nullptr;
     ui::TTimer* UninstallTick = nullptr;
     lumo::FXIntAnim* PanelAnimate = nullptr;
 
-    ui::TPanel* Page_Welcome = nullptr;
-    ui::TImage* Installer_Logo = nullptr;
-    ui::TLabel* Program_title = nullptr;
-    ui::TLabel* Program_Install_Description = nullptr;
-    ui::TCheckBox* Option_RemoveProgramData = nullptr;
+    lumo::FXLayout* Page_Welcome = nullptr;
+    lumo::CImage* Installer_Logo = nullptr;
+    lumo::FXTextBox* Program_title = nullptr;
+    lumo::FXTextBox* Program_Install_Description = nullptr;
+    lumo::FXCheckBox* Option_RemoveProgramData = nullptr;
 
-    ui::TPanel* Page_Processes = nullptr;
-    ui::TListBox* Process_Names = nullptr;
-    ui::TButton* Navigation_Terminate = nullptr;
+    lumo::FXLayout* Page_Processes = nullptr;
+    lumo::FXLinearStringsList* Process_Names = nullptr;
+    lumo::FXButton* Navigation_Terminate = nullptr;
 
-    ui::TPanel* Page_Uninstall = nullptr;
-    TStepProgress* Uninstall_Progress = nullptr;
+    lumo::FXLayout* Page_Uninstall = nullptr;
+    lumo::FXProgress* Uninstall_Progress = nullptr;
 
-    ui::TPanel* Page_Success = nullptr;
-    ui::TPanel* Page_Error = nullptr;
+    lumo::FXLayout* Page_Success = nullptr;
+    lumo::FXLayout* Page_Error = nullptr;
 
     std::uint8_t CurrentPage = 0;
 
@@ -55,16 +61,13 @@ public:
     bool AppProcessRunning();
     void UninstallDone();
 
-protected:
-    void CreateParams(ui::TCreateParams& params) override;
-
 private:
+    void BuildContainers();
     void BuildWelcome();
     void BuildProcesses();
     void BuildUninstall();
-    void BuildResult(ui::TPanel*& page, std::uint8_t tag, const wchar_t* name, std::wstring_view title,
-                     std::wstring_view text);
-    ui::TPanel* NewPage(std::uint8_t tag);
+    lumo::FXLayout* BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text);
+    lumo::FXLayout* NewPage(std::uint8_t tag);
 
     void FormCreate();
     void FormCloseQuery(bool& canClose);
@@ -74,6 +77,7 @@ private:
     void UninstallTickTimer();
     void Navigation_TerminateClick();
     bool HandleCommand(UINT message, WPARAM wParam);
+    void PressNext();
 
     bool FInCloseQuery = false;
 };
