@@ -8,6 +8,7 @@
 #include "toolkit/Lumo.Animation.h"
 #include "toolkit/Lumo.Button.h"
 #include "toolkit/Lumo.CheckBox.h"
+#include "toolkit/IconFont.h"
 #include "toolkit/Lumo.Graphics.h"
 #include "toolkit/Lumo.IconView.h"
 #include "toolkit/Lumo.Layouts.h"
@@ -65,7 +66,8 @@ lumo::FXTextBox* NewText(ui::TComponent* owner, std::wstring_view text, int font
 
 lumo::FXIconView* NewIcon(ui::TComponent* owner, std::wstring glyphs) {
     auto* icon = new lumo::FXIconView(owner);
-    icon->Image().SetSelectSegoe(std::move(glyphs));
+    // Mapped here: the base draws the code points as they are, also in the embedded font.
+    icon->Image().SetSelectSegoe(lumo::IconGlyphs(glyphs));
     icon->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     return icon;
 }
@@ -204,7 +206,7 @@ void TUninstaller::BuildProcesses() {
     Navigation_Terminate->Tag = 5;
     Navigation_Terminate->SetText(std::wstring(kTerminateAll));
     Navigation_Terminate->SetLineWidth(3);
-    Navigation_Terminate->Image().SetSelectSegoe(std::wstring{kGlyphTerminate});
+    Navigation_Terminate->Image().SetSelectSegoe(lumo::IconGlyphs(std::wstring{kGlyphTerminate}));
     Navigation_Terminate->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     Navigation_Terminate->SetTabStop(true);
     Navigation_Terminate->OnClick = [this] { Navigation_TerminateClick(); };
@@ -228,7 +230,7 @@ void TUninstaller::BuildUninstall() {
         auto* label = NewText(this, kStepLabels[i], 13);
         label->SetWordWrap(false);
         label->SetParent(Page_Uninstall);
-        label->SetBounds(kStepLabelPositions[i].X, kStepLabelPositions[i].Y, 140, 20);
+        label->SetBounds(kStepLabelPositions[i].X, kStepLabelPositions[i].Y, 130, 20); // side by side, apart
     }
     Uninstall_Progress = new lumo::FXProgress(this);
     Uninstall_Progress->SetParent(Page_Uninstall);
@@ -242,7 +244,8 @@ lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view ti
         tag == PageSuccess ? std::wstring{kGlyphSuccessBack, kGlyphSuccessFront} : std::wstring{kGlyphError};
     Sized(Aligned(NewIcon(this, glyphs), row, ui::TAlign::alLeft), 45, 50);
     Aligned(NewText(this, title, 24, true), row, ui::TAlign::alClient);
-    auto* description = Sized(Aligned(NewText(this, text, 24), page, ui::TAlign::alTop), 100, 69);
+    // Four lines of the Error page's text need more than the 69 pixels of the design.
+    auto* description = Sized(Aligned(NewText(this, text, 24), page, ui::TAlign::alTop), 100, 100);
     description->SetLayoutVertical(FXLayout::Beginning);
     return page;
 }
@@ -258,7 +261,9 @@ void TUninstaller::FormCreate() {
     for (ui::TControl* control : Panels_Container->Controls())
         if (auto* page = dynamic_cast<ui::TWinControl*>(control))
             ::SetWindowTextW(page->Handle(), PageName(static_cast<std::uint8_t>(page->Tag)));
+    // Window names for whatever looks at the window from outside.
     ::SetWindowTextW(Navigation_Terminate->Handle(), Navigation_Terminate->Text().c_str());
+    ::SetWindowTextW(Option_RemoveProgramData->Handle(), Option_RemoveProgramData->Text().c_str());
     WizardWindow = Handle();
     CloseWizard = [this] {
         if (!HandleAllocated() || !::IsWindowVisible(Handle()))

@@ -1,7 +1,8 @@
 # Windows sources and tests of the uninstaller's wizard window.
 target_sources(mduninstaller PRIVATE uninstaller/MainUnit.cpp uninstaller/WizardProcessList.cpp)
 target_link_libraries(mduninstaller PUBLIC mdtoolkit)
-list(APPEND MD_UNINSTALLER_TEST_SOURCES tests/uninstaller/WizardDriver.cpp tests/uninstaller/WizardFlowTest.cpp)
+list(APPEND MD_UNINSTALLER_TEST_SOURCES tests/uninstaller/WizardDriver.cpp tests/uninstaller/WizardFlowTest.cpp
+  tests/uninstaller/WizardLookTest.cpp)
 
 # The wizard's pictures, drawn at build time and embedded in Sweepkit.exe.
 set(MD_WIZARD_ART ${CMAKE_BINARY_DIR}/art/Cover_Image.png ${CMAKE_BINARY_DIR}/art/Installer_Logo.png)

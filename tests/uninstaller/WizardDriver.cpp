@@ -118,6 +118,13 @@ HWND TWizardRun::Child(const std::wstring& text, bool visibleOnly) {
     return nullptr;
 }
 
+HWND TWizardRun::Focused() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = ::GetWindowThreadProcessId(Window(0), nullptr);
+    return thread && ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 void TWizardRun::RunHostCommand(const std::wstring& command) {
     // A Linux program's handle cannot be waited on under Wine: it leaves a file when done.
     wchar_t temp[MAX_PATH + 1]{};

@@ -42,6 +42,9 @@ public:
     // A child window of the wizard by its text (visible ones only unless told).
     HWND Child(const std::wstring& text, bool visibleOnly = true);
 
+    // The wizard's window that has the keyboard focus.
+    HWND Focused();
+
     // A key (an X keysym: "Return", "Tab", "space", "Escape") typed into the wizard's window.
     void Key(const std::wstring& keysym);
     // A left click at a point of the window's client area.
