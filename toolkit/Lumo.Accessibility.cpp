@@ -45,6 +45,9 @@ bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
+// IIDs of this interface are taken with __uuidof: mingw's import library resolves IID_IAccessible
+// to a thunk of oleacc.dll, not to the GUID.
+
 // The client object of one control window. Parent, navigation and hit testing come from the
 // system's standard object of the same window where the system has one.
 class TAccessible final : public IAccessible {
@@ -52,14 +55,15 @@ public:
     explicit TAccessible(std::shared_ptr<FXAccessibleLink::Shared> link) : FLink(std::move(link)) {
         if (FLink->Source)
             if (HWND window = FLink->Source->AccessibleWindow())
-                ::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, FStandard.put_void());
+                ::CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                            FStandard.put_void());
     }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -288,7 +292,7 @@ bool FXAccessibleLink::HandleGetObject(WPARAM wParam, LPARAM lParam, LRESULT& re
         return false;
     try {
         const auto object = vex::TComPtr<IAccessible>::Attach(new TAccessible(FShared));
-        result = ::LresultFromObject(IID_IAccessible, wParam, object.get());
+        result = ::LresultFromObject(__uuidof(IAccessible), wParam, object.get());
         return true;
     } catch (...) {
         return false;

@@ -59,11 +59,7 @@ FXWindowsControl* AsToolkit(ui::TControl* control) {
 // ---- Persistent classes ----
 
 void FXAssignPersistent::Assign(const FXAssignPersistent& source) {
-    for (const ui::TPublishedProperty* from : source.Published().All()) {
-        const ui::TPublishedProperty* to = Published().Find(from->Name);
-        if (to && to->Set && from->Get && to->Kind == from->Kind && to->Kind != ui::TTypeKind::Class)
-            to->Set(*this, from->Get(source));
-    }
+    ui::AssignPublished(*this, source);
 }
 
 void FXPointGeneric::SetPoint(POINT value) {
@@ -658,6 +654,9 @@ void FXWindowsControl::BoundsChanged() {
     ui::TWinControl::BoundsChanged();
     if (FLoading)
         return;
+    StackAboveLowerSiblings();
+    for (FXWindowsControl* control : GetControlsAbove())
+        control->StackAboveLowerSiblings();
     Redraw();
     RedrawList(std::move(wereAbove));
 }
@@ -701,9 +700,34 @@ void FXWindowsControl::DrawBackgroundToBuffer() {
              SRCCOPY);
 }
 
+// Child windows stack in creation order with the first on top, which also makes the Tab order.
+// Where toolkit siblings overlap, the one with the higher index has to be on top, as the
+// composition behind transparent controls assumes: only then is this window moved, and only
+// to just above the sibling it covers, so the Tab order elsewhere stays as it was.
+void FXWindowsControl::StackAboveLowerSiblings() {
+    if (!FWindow || !Parent())
+        return;
+    const int index = ComponentIndex();
+    const auto& siblings = Parent()->Controls();
+    for (int i = 0; i < index; ++i) {
+        FXWindowsControl* sibling = AsToolkit(siblings[static_cast<std::size_t>(i)]);
+        if (!sibling || !sibling->FWindow || !Intersects(sibling->BoundsRect(), BoundsRect()))
+            continue;
+        bool above = false;
+        for (HWND h = ::GetWindow(FWindow, GW_HWNDNEXT); h && !above; h = ::GetWindow(h, GW_HWNDNEXT))
+            above = h == sibling->FWindow;
+        if (above)
+            continue;
+        const HWND over = ::GetWindow(sibling->FWindow, GW_HWNDPREV);
+        ::SetWindowPos(FWindow, over && over != FWindow ? over : HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 void FXWindowsControl::HandleCreated() {
     ui::TWinControl::HandleCreated();
     FCreated = true;
+    StackAboveLowerSiblings();
     FLastBounds = BoundsRect();
     FDpi = WindowDpi();
     UpdateColors();
@@ -867,8 +891,10 @@ UINT FXWindowsControl::DialogCode(const MSG* message) {
         WORD key = static_cast<WORD>(message->wParam);
         HandleKeyDown(canHandle, key, KeyShiftState());
         FAskedKey = {true, static_cast<WORD>(message->wParam), message->time, canHandle};
+        // Both the general and the key's own want-flag: dialog managers differ in which they ask.
         if (!canHandle)
-            code |= DLGC_WANTMESSAGE;
+            code |= DLGC_WANTMESSAGE | (key == VK_TAB ? DLGC_WANTTAB : 0) |
+                    (key >= VK_LEFT && key <= VK_DOWN ? DLGC_WANTARROWS : 0);
     }
     return code;
 }
@@ -930,9 +956,10 @@ bool FXWindowsControl::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
         const FXMouseButton button = message == WM_LBUTTONUP   ? FXMouseButton::Left
                                      : message == WM_RBUTTONUP ? FXMouseButton::Right
                                                                : FXMouseButton::Middle;
+        // Judged before the capture goes: losing it forgets the press.
+        const bool click = button == FXMouseButton::Left && FPressedInside && inside();
         if (::GetCapture() == FWindow)
             ::ReleaseCapture();
-        const bool click = button == FXMouseButton::Left && FPressedInside && inside();
         if (button == FXMouseButton::Left)
             FPressedInside = false;
         MouseUp(button, shift, x, y);
@@ -950,24 +977,23 @@ bool FXWindowsControl::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool FXWindowsControl::HandleKey(UINT message, WPARAM wParam) {
+    // CanHandle only decides whether the dialog manager may use the key (focus moves); a key
+    // that arrives here is the control's own either way.
     WORD key = static_cast<WORD>(wParam);
     const FXShiftState shift = KeyShiftState();
     bool canHandle = true;
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-        // The dialog manager may have asked already (WM_GETDLGCODE) for this very key press.
-        if (FAskedKey.Pending && FAskedKey.Key == key &&
-            FAskedKey.Time == static_cast<DWORD>(::GetMessageTime()))
-            canHandle = FAskedKey.CanHandle;
-        else
-            HandleKeyDown(canHandle, key, shift);
+        // The dialog manager has usually asked already (WM_GETDLGCODE) about this very press.
+        const bool asked = FAskedKey.Pending && FAskedKey.Key == key &&
+                           FAskedKey.Time == static_cast<DWORD>(::GetMessageTime());
         FAskedKey.Pending = false;
-        if (canHandle)
-            KeyDown(key, shift);
+        if (!asked)
+            HandleKeyDown(canHandle, key, shift);
+        KeyDown(key, shift);
         return message == WM_KEYDOWN;
     }
     HandleKeyUp(canHandle, key, shift);
-    if (canHandle)
-        KeyUp(key, shift);
+    KeyUp(key, shift);
     return message == WM_KEYUP;
 }
 

@@ -345,7 +345,9 @@ protected:
     virtual void OpenPopupMenu(int X, int Y);
     // Text font height and side values scale; layout is recomputed.
     virtual void ScaleChanged(float Scaling);
-    // Clear CanHandle to keep the platform from acting on the key (focus moves).
+    // Every key press and release passes here first. Clear CanHandle to keep the key from the
+    // dialog manager (Tab, arrows, Enter and Esc move focus or press the default button
+    // otherwise); KeyDown/KeyUp and their events follow for every key that reaches the control.
     virtual void HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift);
     virtual void HandleKeyUp(bool& CanHandle, WORD& Key, FXShiftState Shift);
     virtual void FocusChanged(bool Focused);
@@ -368,6 +370,9 @@ protected:
     // characters and the keys its FocusFlags catch.
     virtual UINT DialogCode(const MSG* message);
 
+    // Tells screen readers that the name, state or value changed (EVENT_OBJECT_NAMECHANGE,
+    // EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE).
+    void AccessibleChanged(DWORD event) const { FAccessible.NotifyChange(event); }
     // DrawBackground into the background bitmap, copied into the buffer at (0, 0).
     void DrawBackgroundToBuffer();
     FXBuffer& BackgroundBuffer() { return FBackground; }
@@ -401,6 +406,7 @@ private:
     bool HandleKey(UINT message, WPARAM wParam);
     void DrawFocusRing(ui::TCanvas& canvas);
     UINT WindowDpi() const;
+    void StackAboveLowerSiblings();
 
     int FOpacity = 100;
     bool FTransparent = true;
