@@ -1,5 +1,7 @@
 #include "Lumo.ThemeManager.h"
 
+#include "IconFont.h"
+
 #include "common/WinHandles.h"
 
 #include "common/Utf.h"
@@ -28,25 +30,6 @@ std::optional<std::uint32_t> ReadDword(const wchar_t* key, const wchar_t* name) 
     if (registry.GetValueType(key, name) != vex::rdInteger)
         return std::nullopt;
     return static_cast<std::uint32_t>(registry.GetIntValue(key, name));
-}
-
-bool FontInstalled(const wchar_t* face) {
-    const vex::UniqueScreenDC owner(::GetDC(nullptr));
-    const HDC screen = owner.get();
-    if (!screen)
-        return false;
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy_s(wanted.lfFaceName, LF_FACESIZE, face, _TRUNCATE);
-    bool found = false;
-    ::EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
-            *reinterpret_cast<bool*>(data) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    return found;
 }
 
 std::wstring MessageOf(std::exception_ptr error) {
@@ -212,7 +195,7 @@ void FXThemeManager::UpdateColors() {
 }
 
 void FXThemeManager::LoadFontSettings() {
-    IconFont = FontInstalled(L"Segoe Fluent Icons") ? L"Segoe Fluent Icons" : L"Segoe MDL2 Assets";
+    IconFont = ChooseIconFont();
     FormFont = L"Segoe UI";
     FormFontHeight = 22;
     LargeFontHeight = -20;

@@ -1,0 +1,135 @@
+#include "toolkit/Lumo.Progress.h"
+#include "tests/toolkit/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace lumo;
+using controlstest::FormFixture;
+using controlstest::ThemeScope;
+using uitest::PumpUntil;
+
+namespace {
+
+FXProgress* MakeProgress(ui::TForm& form, int width) {
+    auto* bar = new FXProgress(&form);
+    bar->SetBounds(10, 40, width, 20);
+    bar->SetParent(&form);
+    return bar;
+}
+
+} // namespace
+
+TEST(Progress, ValueSlidesToItsWidthIn25Steps) {
+    FormFixture f(460, 120);
+    FXProgress* bar = MakeProgress(f.Form, 423);
+    bar->Animations = false;
+    bar->SetValue(33);
+    EXPECT_EQ(bar->FilledRect().Width(), 139);
+
+    std::vector<int> widths;
+    bar->OnPaintBuffer = [&](FXWindowsControl&) { widths.push_back(bar->FilledRect().Width()); };
+    bar->Animations = true;
+    bar->SetValue(67);
+    EXPECT_TRUE(bar->ValueAnimating());
+    ASSERT_TRUE(PumpUntil([&] { return !bar->ValueAnimating(); }, 5000));
+    ASSERT_GE(widths.size(), 26u);
+    EXPECT_EQ(widths.front(), 139);
+    EXPECT_EQ(widths.back(), 283);
+    for (size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], widths[i - 1]) << i;
+    EXPECT_EQ(bar->FilledRect().Width(), 283);
+    EXPECT_EQ(controlstest::ReadAccessible(bar->Handle()).Value, L"67%");
+
+    widths.clear();
+    bar->SetValue(101);
+    bar->SetValue(-1);
+    bar->SetValue(67);
+    EXPECT_TRUE(widths.empty());
+    EXPECT_EQ(bar->Value(), 67);
+}
+
+TEST(Progress, IntermediateSegmentRunsAndWraps) {
+    FormFixture f(360, 120);
+    FXProgress* bar = MakeProgress(f.Form, 300);
+    std::vector<ui::TRect> segments;
+    bar->OnPaintBuffer = [&](FXWindowsControl&) {
+        if (bar->ProgressKind() == FXProgressKind::Intermediate)
+            segments.push_back(bar->FilledRect());
+    };
+    bar->SetProgressKind(FXProgressKind::Intermediate);
+    EXPECT_TRUE(bar->IntermediateRunning());
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !segments.empty() && segments.back().Width() == 100 && segments.size() > 40; }, 10000));
+    bar->SetProgressKind(FXProgressKind::Normal);
+    EXPECT_FALSE(bar->IntermediateRunning());
+
+    // Skip the frame drawn when the kind changed: from the first step on, a third of the bar
+    // moving 10 a step, then 137 pixels moving 15.
+    bool sawWide = false;
+    for (size_t i = 2; i < segments.size(); ++i) {
+        const ui::TRect& a = segments[i - 1];
+        const ui::TRect& b = segments[i];
+        if (b.Left < a.Left)
+            continue; // re-entered from the left
+        if (b.Width() == 100)
+            EXPECT_EQ(b.Left - a.Left, 10) << i;
+        else if (b.Width() == 137) {
+            EXPECT_EQ(b.Left - a.Left, 15) << i;
+            sawWide = true;
+        } else
+            ADD_FAILURE() << "segment of " << b.Width();
+    }
+    EXPECT_TRUE(sawWide);
+    const size_t count = segments.size();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(segments.size(), count); // stopped
+}
+
+TEST(Progress, PausedAndErrorColours) {
+    struct Case {
+        const char* Name;
+        bool Dark;
+        FXProgressKind Kind;
+        TColor Fill;
+    };
+    const Case cases[] = {
+        {"dark paused", true, FXProgressKind::Paused, 0x00E1FC},
+        {"dark error", true, FXProgressKind::Error, 0xA499FF},
+        {"light paused", false, FXProgressKind::Paused, 0x005D9D},
+        {"light error", false, FXProgressKind::Error, 0x1C2BC4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ThemeScope theme(c.Dark);
+        FormFixture f(260, 100);
+        FXProgress* bar = MakeProgress(f.Form, 200);
+        bar->Animations = false;
+        bar->SetValue(50);
+        bar->SetProgressKind(c.Kind);
+        EXPECT_EQ(bar->FinishedBuffer().Pixel(50, 10), c.Fill);
+        // The track beyond the filled part is the other theme's interior.
+        EXPECT_EQ(bar->FinishedBuffer().Pixel(150, 10), c.Dark ? 0xFBFBFB : 0x2B2B2B);
+    }
+}
+
+TEST(Progress, ResetAndZeroSize) {
+    FormFixture f;
+    FXProgress* bar = MakeProgress(f.Form, 200);
+    bar->Animations = false;
+    bar->SetValue(80);
+    bar->SetProgressKind(FXProgressKind::Intermediate);
+    bar->Reset();
+    EXPECT_FALSE(bar->IntermediateRunning());
+    EXPECT_EQ(bar->Value(), 0);
+
+    bar->SetBounds(0, 0, 0, 0);
+    bar->SetProgressKind(FXProgressKind::Normal);
+    bar->SetProgressKind(FXProgressKind::Intermediate);
+    PumpUntil([] { return false; }, 100);
+    bar->Animations = true;
+    bar->SetValue(50);
+    EXPECT_TRUE(PumpUntil([&] { return !bar->ValueAnimating(); }, 5000));
+    EXPECT_EQ(bar->FilledRect().Width(), 0);
+}
