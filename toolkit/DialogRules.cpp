@@ -106,11 +106,11 @@ ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddin
     return ui::Bounds(left, paddingVertical, size.Width, size.Height);
 }
 
-std::vector<int> ButtonRowLefts(FXButtonLayout layout, int clientWidth, std::span<const int> widths, int spacing,
+std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths, int spacing,
                                 int rowWidth) {
     std::vector<int> lefts;
     lefts.reserve(widths.size());
-    if (layout == FXButtonLayout::Beginning) {
+    if (layout == types::FXLayout::Beginning) {
         int left = spacing;
         for (const int width : widths) {
             lefts.push_back(left);
@@ -118,7 +118,7 @@ std::vector<int> ButtonRowLefts(FXButtonLayout layout, int clientWidth, std::spa
         }
         return lefts;
     }
-    const int paddingRight = layout == FXButtonLayout::Center ? (clientWidth - rowWidth) / 2 : 0;
+    const int paddingRight = layout == types::FXLayout::Center ? (clientWidth - rowWidth) / 2 : 0;
     int right = clientWidth - paddingRight - spacing;
     for (const int width : widths) {
         lefts.push_back(right - width);
@@ -127,10 +127,10 @@ std::vector<int> ButtonRowLefts(FXButtonLayout layout, int clientWidth, std::spa
     return lefts;
 }
 
-std::vector<int> ButtonTabOrder(FXButtonLayout layout, int count) {
+std::vector<int> ButtonTabOrder(types::FXLayout layout, int count) {
     std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
     std::iota(order.begin(), order.end(), 0);
-    if (layout != FXButtonLayout::Beginning)
+    if (layout != types::FXLayout::Beginning)
         std::reverse(order.begin(), order.end());
     return order;
 }

@@ -2,6 +2,7 @@
 // The ready-made dialogs' arithmetic and choices: flag bits, button row widths and placement,
 // the content size search for wrapped text, standard button kinds and their results, and the
 // buttons the keyboard reaches. Pure; the Windows side measures text and passes callbacks in.
+#include "toolkit/ButtonRules.h"
 #include "toolkit/TextLayout.h"
 #include "ui/Layout.h"
 
@@ -42,9 +43,6 @@ private:
     static constexpr std::uint8_t Bit(FXDialogFlag flag) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(flag)); }
     std::uint8_t FBits = DefaultBits;
 };
-
-// Where the button row sits along the bottom edge.
-enum class FXButtonLayout { Beginning, Center, Ending };
 
 struct FXDialogButtonInfo {
     std::wstring Text;
@@ -93,11 +91,11 @@ ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddin
 // The left edge of each button (in list order) inside a row of clientWidth (rowWidth as
 // ButtonRowWidth gives it); the first button is the rightmost for Ending and Center, the
 // leftmost for Beginning.
-std::vector<int> ButtonRowLefts(FXButtonLayout layout, int clientWidth, std::span<const int> widths, int spacing,
+std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths, int spacing,
                                 int rowWidth);
 
 // Button indexes (list order) from left to right: the order Tab moves through them.
-std::vector<int> ButtonTabOrder(FXButtonLayout layout, int count);
+std::vector<int> ButtonTabOrder(types::FXLayout layout, int count);
 
 // The button Enter presses: the one marked default when there is one, else the first
 // highlighted; none when neither exists.

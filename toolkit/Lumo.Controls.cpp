@@ -59,11 +59,7 @@ FXWindowsControl* AsToolkit(ui::TControl* control) {
 // ---- Persistent classes ----
 
 void FXAssignPersistent::Assign(const FXAssignPersistent& source) {
-    for (const ui::TPublishedProperty* from : source.Published().All()) {
-        const ui::TPublishedProperty* to = Published().Find(from->Name);
-        if (to && to->Set && from->Get && to->Kind == from->Kind && to->Kind != ui::TTypeKind::Class)
-            to->Set(*this, from->Get(source));
-    }
+    ui::AssignPublished(*this, source);
 }
 
 void FXPointGeneric::SetPoint(POINT value) {
@@ -658,6 +654,9 @@ void FXWindowsControl::BoundsChanged() {
     ui::TWinControl::BoundsChanged();
     if (FLoading)
         return;
+    StackAboveLowerSiblings();
+    for (FXWindowsControl* control : GetControlsAbove())
+        control->StackAboveLowerSiblings();
     Redraw();
     RedrawList(std::move(wereAbove));
 }
@@ -701,9 +700,34 @@ void FXWindowsControl::DrawBackgroundToBuffer() {
              SRCCOPY);
 }
 
+// Child windows stack in creation order with the first on top, which also makes the Tab order.
+// Where toolkit siblings overlap, the one with the higher index has to be on top, as the
+// composition behind transparent controls assumes: only then is this window moved, and only
+// to just above the sibling it covers, so the Tab order elsewhere stays as it was.
+void FXWindowsControl::StackAboveLowerSiblings() {
+    if (!FWindow || !Parent())
+        return;
+    const int index = ComponentIndex();
+    const auto& siblings = Parent()->Controls();
+    for (int i = 0; i < index; ++i) {
+        FXWindowsControl* sibling = AsToolkit(siblings[static_cast<std::size_t>(i)]);
+        if (!sibling || !sibling->FWindow || !Intersects(sibling->BoundsRect(), BoundsRect()))
+            continue;
+        bool above = false;
+        for (HWND h = ::GetWindow(FWindow, GW_HWNDNEXT); h && !above; h = ::GetWindow(h, GW_HWNDNEXT))
+            above = h == sibling->FWindow;
+        if (above)
+            continue;
+        const HWND over = ::GetWindow(sibling->FWindow, GW_HWNDPREV);
+        ::SetWindowPos(FWindow, over && over != FWindow ? over : HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 void FXWindowsControl::HandleCreated() {
     ui::TWinControl::HandleCreated();
     FCreated = true;
+    StackAboveLowerSiblings();
     FLastBounds = BoundsRect();
     FDpi = WindowDpi();
     UpdateColors();

@@ -370,6 +370,9 @@ protected:
     // characters and the keys its FocusFlags catch.
     virtual UINT DialogCode(const MSG* message);
 
+    // Tells screen readers that the name, state or value changed (EVENT_OBJECT_NAMECHANGE,
+    // EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE).
+    void AccessibleChanged(DWORD event) const { FAccessible.NotifyChange(event); }
     // DrawBackground into the background bitmap, copied into the buffer at (0, 0).
     void DrawBackgroundToBuffer();
     FXBuffer& BackgroundBuffer() { return FBackground; }
@@ -403,6 +406,7 @@ private:
     bool HandleKey(UINT message, WPARAM wParam);
     void DrawFocusRing(ui::TCanvas& canvas);
     UINT WindowDpi() const;
+    void StackAboveLowerSiblings();
 
     int FOpacity = 100;
     bool FTransparent = true;

@@ -7,6 +7,7 @@
 #include "toolkit/ColorSets.h"
 #include "toolkit/FXComponent.h"
 #include "toolkit/FormRules.h"
+#include "toolkit/Lumo.Controls.h"
 #include "toolkit/Lumo.TitleBar.h"
 #include "toolkit/ThemeRules.h"
 #include "ui/Forms.h"
@@ -33,7 +34,7 @@ struct FXBorderIcons {
     bool Maximize = true;
 };
 
-class FXCustomForm : public ui::TForm, public IFXComponent {
+class FXCustomForm : public ui::TForm, public IFXComponent, public IFXControl {
 public:
     explicit FXCustomForm(ui::TComponent* owner);
     ~FXCustomForm() override;
@@ -43,9 +44,9 @@ public:
 
     void UpdateTheme(bool UpdateChildren) override;
     // The form's colour.
-    TColor Background() const { return static_cast<TColor>(Color()); }
-    bool IsContainer() const { return true; }
-    void Redraw();
+    TColor Background() override { return static_cast<TColor>(Color()); }
+    bool IsContainer() override { return true; }
+    void Redraw() override;
 
     bool WindowUpdateLocked() const { return FUpdateLocks > 0; }
     // Nested: painting resumes, and the whole window repaints once, when the last lock goes.
@@ -68,6 +69,10 @@ public:
     void SetTitlebarHeight(int height);
     bool TitlebarShowIcon = false;
     TTitleBarPanel* TitleBarControl() const { return FTitleBar; }
+    // The title bar's control: the first plain title-bar panel among the children, else a new
+    // `FXTitleBarPanel`. Runs once: by itself before the first showing, when the form's controls
+    // exist, or earlier when a caller needs the title bar's height.
+    void InitializeTitlebar();
     FXBorderIcons BorderIcons;
     bool IsResizable() const;
     void SetBoundsRect(const ui::TRect& bounds) { ui::TForm::SetBoundsRect(bounds); }
@@ -82,9 +87,6 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void VisibilityChanged() override;
     void HandleCreated() override;
-    // The title bar's control: the first plain title-bar panel among the children, else a new
-    // `FXTitleBarPanel`. Runs once, before the first showing, when the form's controls exist.
-    void InitializeTitlebar();
     void Broadcast(UINT message);
 
 private:

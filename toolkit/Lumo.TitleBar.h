@@ -5,6 +5,7 @@
 #include "toolkit/ColorSets.h"
 #include "toolkit/FXComponent.h"
 #include "toolkit/FormRules.h"
+#include "toolkit/Lumo.Controls.h"
 #include "ui/Controls.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ private:
     bool FTracking = false;
 };
 
-class FXTitleBarPanel : public TTitleBarPanel, public IFXComponent {
+class FXTitleBarPanel : public TTitleBarPanel, public IFXComponent, public IFXControl {
 public:
     explicit FXTitleBarPanel(ui::TComponent* owner);
 
@@ -59,9 +60,9 @@ public:
     std::function<void(FXTitleBarPanel* Sender, ui::TCanvas& Canvas)> OnPaintPanel;
 
     void UpdateTheme(bool UpdateChildren) override;
-    bool IsContainer() const { return true; }
-    void Redraw() { Invalidate(); }
-    TColor Background() const { return FDrawColors.BackGround(); }
+    bool IsContainer() override { return true; }
+    void Redraw() override { Invalidate(); }
+    TColor Background() override { return FDrawColors.BackGround(); }
 
 protected:
     void Paint(ui::TCanvas& canvas) override;

@@ -3,12 +3,12 @@
 // segment of the indeterminate kind and the colours of each kind. Pure; `FXProgress` runs the
 // workers and draws.
 #include "toolkit/Lumo.Colors.h"
+#include "toolkit/ScrollbarRules.h"
 #include "ui/Layout.h"
 
 namespace lumo {
 
 enum class FXProgressKind { Normal, Intermediate, Paused, Error };
-enum class FXOrientation { Horizontal, Vertical };
 
 // A new value is taken only inside 0..100 and when it differs.
 constexpr bool AcceptProgressValue(int current, int value) noexcept {

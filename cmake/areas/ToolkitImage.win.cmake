@@ -12,3 +12,9 @@ target_sources(mdtoolkit PRIVATE toolkit/IconFont.cpp ${MD_ICON_FONT_CPP})
 list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/IconFontTest.cpp)
 target_sources(mdtoolkit PRIVATE toolkit/Vex.Visual.Image.cpp)
 list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/ImageTest.cpp tests/toolkit/ImageTestPictures.cpp)
+list(APPEND MD_TOOLKIT_TEST_SOURCES tests/toolkit/TestForm.cpp tests/toolkit/TestFormTest.cpp)
+
+# Benchmark of the toolkit's painting (run by scripts/bench.sh, not a test).
+add_executable(toolkit_bench bench/toolkit_bench.cpp tests/toolkit/TestForm.cpp tests/toolkit/ImageTestPictures.cpp
+  ${MD_MANIFEST_RC})
+target_link_libraries(toolkit_bench PRIVATE mdtoolkit mduitestsupport GTest::gtest)

@@ -129,16 +129,16 @@ TEST(DialogRules, ButtonPlacementAndTabOrder) {
     const std::array<int, 2> widths{110, 110};
     const int fixedRow = ButtonRowWidth(widths, false, 110, 10); // 250
     // Ending: the first button is the rightmost, one spacing from the edge.
-    EXPECT_EQ(ButtonRowLefts(FXButtonLayout::Ending, 440, widths, 10, fixedRow), (std::vector<int>{320, 200}));
+    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Ending, 440, widths, 10, fixedRow), (std::vector<int>{320, 200}));
     // Beginning: list order from the left.
-    EXPECT_EQ(ButtonRowLefts(FXButtonLayout::Beginning, 440, widths, 10, fixedRow), (std::vector<int>{10, 130}));
+    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Beginning, 440, widths, 10, fixedRow), (std::vector<int>{10, 130}));
     // Center: the row's slack is split evenly.
-    const std::vector<int> centred = ButtonRowLefts(FXButtonLayout::Center, 440, widths, 10, fixedRow);
+    const std::vector<int> centred = ButtonRowLefts(types::FXLayout::Center, 440, widths, 10, fixedRow);
     EXPECT_EQ(centred, (std::vector<int>{225, 105}));
     EXPECT_EQ(centred[1], 440 - (centred[0] + 110)); // equal margins
-    EXPECT_EQ(ButtonTabOrder(FXButtonLayout::Ending, 3), (std::vector<int>{2, 1, 0}));
-    EXPECT_EQ(ButtonTabOrder(FXButtonLayout::Beginning, 3), (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(ButtonTabOrder(FXButtonLayout::Center, 0).empty());
+    EXPECT_EQ(ButtonTabOrder(types::FXLayout::Ending, 3), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(ButtonTabOrder(types::FXLayout::Beginning, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(ButtonTabOrder(types::FXLayout::Center, 0).empty());
 }
 
 TEST(DialogRules, EnterPressesTheDefaultElseTheHighlightedButton) {

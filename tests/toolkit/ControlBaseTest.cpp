@@ -275,3 +275,107 @@ TEST(ControlBase, TheIconChooserRemembersItsTypeAcrossEnabled) {
     icon.SetSelectSegoe(L"\uE001"); // not the current type's source: no change
     EXPECT_EQ(changes, 4);
 }
+
+TEST(ControlBase, AWordWiderThanTheBoxLeavesTheFirstLineEmpty) {
+    FXBuffer buffer;
+    buffer.Resize(60, 120);
+    buffer.Fill(ColorFromRGB(255, 255, 255));
+    ui::TCanvas& canvas = buffer.Canvas();
+    canvas.Font.Name = L"Tahoma";
+    canvas.Font.Size = 16;
+    canvas.Font.Color = ui::clBlack;
+    const int lineHeight = TextExtent(canvas, L"|").Height;
+    DrawTextRect(canvas, {0, 0, 60, 120}, L"Extraordinarily", {FXTextFlag::WordWrap, FXTextFlag::Top});
+    const TInk ink = InkOf(buffer);
+    ASSERT_GT(ink.Count, 0);
+    EXPECT_GE(ink.Box.Top, lineHeight);
+    EXPECT_LT(ink.Box.Top, 2 * lineHeight);
+    EXPECT_EQ(MeasureTextRect(canvas, {0, 0, 60, 120}, L"Extraordinarily", {FXTextFlag::WordWrap}).Height(),
+              2 * lineHeight);
+}
+
+TEST(ControlBase, ASampleFormLooksRight) {
+    TShownForm f;
+    auto* container =
+        Place<TSampleContainer>(&f.Form, ui::Bounds(0, 0, 320, 240), ColorFromRGB(240, 240, 240));
+    auto* card = Place<TSampleControl>(container, ui::Bounds(20, 20, 280, 120));
+    card->OnPaintBuffer = [](FXWindowsControl& self) {
+        ui::TCanvas& canvas = self.Buffer();
+        FillRoundRect(canvas, ToRectF({0, 0, self.Width(), self.Height()}), 8, ColorFromRGB(255, 255, 255));
+        FrameRoundRect(canvas, ToRectF({1, 1, self.Width() - 1, self.Height() - 1}), 8,
+                       ColorFromRGB(200, 200, 200), 1);
+        canvas.Font.Color = ui::clBlack;
+        DrawTextRect(canvas, {60, 10, self.Width() - 10, self.Height() - 10},
+                     L"A transparent control over a container, with wrapped text beside an icon.",
+                     {FXTextFlag::WordWrap, FXTextFlag::VerticalCenter});
+        FXIconSelect icon;
+        icon.SetTo(FXIconType::SegoeIcon, true);
+        icon.SetSelectSegoe(L"\uEA3A\uE73E");
+        canvas.Font.Color = static_cast<ui::TColor>(ColorFromRGB(0, 120, 215));
+        icon.DrawIcon(canvas, {10, 40, 50, 80});
+    };
+    card->Redraw();
+    auto* faded = Place<TSampleControl>(container, ui::Bounds(20, 160, 280, 50));
+    faded->Mark = ColorFromRGB(0, 120, 215);
+    faded->SetOpacity(40);
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+        return uitest::PixelAt(card->Handle(), card->Width() / 2, 2) ==
+               static_cast<COLORREF>(ColorFromRGB(255, 255, 255));
+    }));
+    // The faded square: 40 % of the blue over the container's grey.
+    const TColor fadedBlue = ColorBlend(ColorFromRGB(240, 240, 240), ColorFromRGB(0, 120, 215), 102);
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        return Near(static_cast<TColor>(uitest::PixelAt(faded->Handle(), 140, 25)), fadedBlue, 2);
+    })) << std::hex
+        << uitest::PixelAt(faded->Handle(), 140, 25) << " " << uitest::PixelAt(faded->Handle(), 2, 2);
+    ::GdiFlush();
+    uitest::PumpUntil([] { return false; }, 300); // the screen catches up with the windows
+    EXPECT_TRUE(ui::SaveWindowImage(f.Form.Handle(), uitest::ScreenshotPath(L"control-base-sample.png")));
+}
+
+TEST(ControlBase, SizePositionAndOpacityArePublishedByName) {
+    TShownForm f;
+    auto* control = Place<TSampleControl>(&f.Form, ui::Bounds(10, 10, 100, 40));
+    const auto write = [&](const wchar_t* path, int value) {
+        const auto target = ui::ResolvePropertyPath(*control, path);
+        return target && ui::SetOrdProp(*target, value);
+    };
+    EXPECT_TRUE(write(L"Size.X", 77));
+    EXPECT_TRUE(write(L"Position.Y", 33));
+    EXPECT_TRUE(write(L"Opacity", 30));
+    EXPECT_EQ(control->BoundsRect(), ui::Bounds(10, 33, 77, 40));
+    EXPECT_EQ(control->Opacity(), 30);
+
+    auto* other = Place<TSampleControl>(&f.Form, ui::Bounds(0, 0, 10, 10));
+    other->Size()->Assign(*control->Size());
+    EXPECT_EQ(other->Width(), 77);
+    EXPECT_EQ(other->Height(), 40);
+}
+
+TEST(ControlBase, OverlappingSiblingsStackByIndexWhileTabKeepsCreationOrder) {
+    TShownForm f;
+    auto* container =
+        Place<TSampleContainer>(&f.Form, ui::Bounds(0, 0, 300, 200), ColorFromRGB(240, 240, 240));
+    auto* under = Place<TSampleControl>(container, ui::Bounds(10, 10, 80, 80));
+    under->SetControlColor(Blue);
+    under->SetTransparent(false);
+    auto* apart = Place<TSampleControl>(container, ui::Bounds(200, 10, 40, 40));
+    auto* over = Place<TSampleControl>(container, ui::Bounds(30, 30, 40, 40));
+    over->Mark = Red;
+    over->Redraw();
+    // On screen the later control covers the earlier one: its own background shows the blue of
+    // the one beneath and its square is red.
+    POINT mark{20, 20}, edge{2, 2};
+    ::ClientToScreen(over->Handle(), &mark);
+    ::ClientToScreen(over->Handle(), &edge);
+    const auto screenPixel = [](POINT p) {
+        const HDC screen = ::GetDC(nullptr);
+        const COLORREF colour = ::GetPixel(screen, p.x, p.y);
+        ::ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    EXPECT_TRUE(uitest::PumpUntil([&] { return screenPixel(mark) == static_cast<COLORREF>(Red); }));
+    EXPECT_EQ(screenPixel(edge), static_cast<COLORREF>(Blue));
+    // Tab order: still under, apart, over.
+    EXPECT_EQ(::GetNextDlgTabItem(f.Form.Handle(), under->Handle(), FALSE), apart->Handle());
+}

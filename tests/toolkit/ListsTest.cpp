@@ -355,6 +355,26 @@ TEST(Scrollbar, PositionIsClampedAndReported) {
     ::SendMessageW(window, WM_CHAR, plus, 1);
     EXPECT_EQ(bar->Position(), 57);
 
+    // Screen readers hear a scroll bar and its position.
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        vex::TComPtr<IAccessible> object;
+        ASSERT_EQ(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                               __uuidof(IAccessible), object.put_void()),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        ASSERT_EQ(object->get_accRole(self, &role), S_OK);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_SCROLLBAR);
+        BSTR value = nullptr;
+        ASSERT_EQ(object->get_accValue(self, &value), S_OK);
+        EXPECT_STREQ(value, L"57");
+        ::SysFreeString(value);
+    }
+    ::CoUninitialize();
+
     // Dragging centres the slider on the pointer.
     ::SendMessageW(window, WM_MOUSEMOVE, 0, ClientPoint(6, 100));
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(6, 100));
