@@ -14,6 +14,7 @@
 #include "toolkit/Lumo.Layouts.h"
 #include "toolkit/Lumo.Progress.h"
 #include "toolkit/Lumo.TextBox.h"
+#include "toolkit/Lumo.ThemeManager.h"
 #include "toolkit/Lumo.TitleBar.h"
 #include "toolkit/Vex.Visual.Image.h"
 #include "ui/Application.h"
@@ -413,6 +414,7 @@ bool TUninstaller::HandleCommand(UINT message, WPARAM wParam) {
 int RunWizard() {
     ui::EnsureExceptionReport();
     ui::InitializeGuiThread();
+    lumo::ThemeManager(); // from here on, errors nobody handled show in the toolkit's dialog
     auto wizard = std::make_unique<TUninstaller>(nullptr);
     ui::Application().SetMainForm(wizard.get());
     ui::Application().Run();

@@ -14,3 +14,9 @@ add_custom_target(wizard_art DEPENDS ${MD_WIZARD_ART})
 add_dependencies(Sweepkit wizard_art)
 set_source_files_properties(uninstaller/Sweepkit.rc PROPERTIES OBJECT_DEPENDS "${MD_WIZARD_ART}")
 target_include_directories(Sweepkit PRIVATE ${CMAKE_BINARY_DIR}/art)
+
+# Benchmark: the wizard's start to its first page against a bare window (scripts/bench.sh).
+add_executable(wizard_bench bench/wizard_bench.cpp tests/uninstaller/FakeInstall.cpp tests/uninstaller/WizardDriver.cpp
+  ${MD_MANIFEST_RC})
+target_link_libraries(wizard_bench PRIVATE mduninstaller mdtestsupport)
+add_dependencies(wizard_bench Sweepkit test_child)

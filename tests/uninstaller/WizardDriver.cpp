@@ -84,6 +84,32 @@ HWND TWizardRun::Window(DWORD timeoutMs) {
     return FWindow;
 }
 
+HWND TWizardRun::AnyWindow(DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            TFind find{ProcessId(), nullptr};
+            ::EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* f = reinterpret_cast<TFind*>(data);
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(window, &pid);
+                    if (pid == f->Pid && ::IsWindowVisible(window) && !::GetWindow(window, GW_OWNER)) {
+                        f->Found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&find));
+            found = find.Found;
+            return found != nullptr;
+        },
+        timeoutMs);
+    if (found)
+        FWindow = found;
+    return found;
+}
+
 std::wstring TWizardRun::SettledPage() {
     HWND window = Window(0);
     if (!window)
@@ -152,11 +178,11 @@ void TWizardRun::Click(POINT client) {
                    std::to_wstring(client.y) + L" click 1");
 }
 
-bool TWizardRun::Screenshot(const std::wstring& name) {
+bool TWizardRun::Screenshot(const std::wstring& name, HWND window) {
     ::CreateDirectoryW(L"screenshots", nullptr);
     wchar_t full[MAX_PATH]{};
     ::GetFullPathNameW((L"screenshots\\" + name).c_str(), MAX_PATH, full, nullptr);
-    return ui::SaveWindowImage(Window(0), full);
+    return ui::SaveWindowImage(window ? window : Window(0), full);
 }
 
 DWORD TWizardRun::WaitForExit(DWORD timeoutMs) {

@@ -36,6 +36,8 @@ public:
 
     // The wizard's window, once shown (null when it did not show within the time).
     HWND Window(DWORD timeoutMs = 30000);
+    // Any visible window of the process that has no owner (a dialog shown before the wizard).
+    HWND AnyWindow(DWORD timeoutMs = 30000);
     // The one page in view and at rest (no slide running), or empty.
     std::wstring SettledPage();
     bool WaitForPage(const std::wstring& page, DWORD timeoutMs = 30000);
@@ -51,7 +53,7 @@ public:
     void Click(POINT client);
 
     // Pictures the wizard's window into build/win/screenshots.
-    bool Screenshot(const std::wstring& name);
+    bool Screenshot(const std::wstring& name, HWND window = nullptr);
 
     // The exit code once the process ended, or 0xFFFFFFFF when it still runs after the time.
     DWORD WaitForExit(DWORD timeoutMs = 30000);

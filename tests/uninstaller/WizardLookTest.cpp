@@ -123,3 +123,29 @@ TEST(SweepkitWizardKeys, TabReachesTheCheckBoxSpaceClearsItAndEnterStillUninstal
     run.Key(L"Escape");
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
+
+TEST(SweepkitWizardDialogs, HelpWithoutAConsoleIsTheToolkitsMessageDialog) {
+    FakeInstall install;
+    TThemeSetting setting(true);
+    TWizardRun run(L"-help");
+    HWND dialog = run.AnyWindow();
+    ASSERT_TRUE(dialog) << "no help dialog";
+    wchar_t cls[64]{};
+    ::GetClassNameW(dialog, cls, 64);
+    EXPECT_STRNE(cls, L"#32770") << "not the system's message box";
+    // Placed, sized to its text and faded in: the same size twice in a row and its text painted.
+    RECT last{};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            RECT r{};
+            ::GetWindowRect(dialog, &r);
+            const bool settled = ::EqualRect(&r, &last) && r.right - r.left != 640;
+            last = r;
+            return settled && Brightness(ScreenPixel(dialog, {20, 20})) > 128;
+        },
+        10000));
+    EXPECT_TRUE(run.Screenshot(L"wizard-help-dialog.png", dialog));
+    run.Key(L"Return"); // OK
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_FALSE(install.NothingLeft());
+}
