@@ -70,10 +70,12 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double SweepkitToWelcome() {
+double SweepkitToWelcome(std::vector<double>& shown) {
     fake::FakeInstall install;
     const auto start = std::chrono::steady_clock::now();
     wizardtest::TWizardRun run(L"");
+    run.Window(60000);
+    shown.push_back(Since(start));
     if (!run.WaitForPage(wizardtest::kWelcome, 60000))
         std::printf("(the Welcome page did not show)\n");
     const double seconds = Since(start);
@@ -120,14 +122,14 @@ int main(int argc, char** argv) {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     wchar_t self[MAX_PATH]{};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::vector<double> sweepkit, bare;
+    std::vector<double> sweepkit, shown, bare;
     for (int i = 0; i < kRounds; ++i) {
         bare.push_back(BareToPainted(self));
-        sweepkit.push_back(SweepkitToWelcome());
+        sweepkit.push_back(SweepkitToWelcome(shown));
     }
     const double s = Median(sweepkit), b = Median(bare);
-    std::printf("starts: %d of each (medians)\nsweepkit to its Welcome page in view: %.3f s\n"
-                "bare window to painted: %.3f s\nratio: %.2f\n",
-                kRounds, s, b, b > 0 ? s / b : 0.0);
+    std::printf("starts: %d of each (medians)\nsweepkit to its window shown: %.3f s\n"
+                "sweepkit to its Welcome page in view: %.3f s\nbare window to painted: %.3f s\nratio: %.2f\n",
+                kRounds, Median(shown), s, b, b > 0 ? s / b : 0.0);
     return 0;
 }
