@@ -149,3 +149,39 @@ TEST(SweepkitWizardDialogs, HelpWithoutAConsoleIsTheToolkitsMessageDialog) {
     EXPECT_EQ(run.WaitForExit(), 0u);
     EXPECT_FALSE(install.NothingLeft());
 }
+
+TEST(SweepkitWizardKeys, TabReachesTerminateAllSpacePressesItAndEnterGoesOn) {
+    FakeInstall install;
+    const std::wstring event = testsupport::UniqueName(L"mdwizardkeys");
+    vex::UniqueKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, event.c_str()));
+    auto ours =
+        testsupport::StartProcess(L"\"" + install.InstallFolder() + L"\\Melodeck.exe\" wait " + event);
+    TWizardRun run(L"-start");
+    ASSERT_TRUE(run.WaitForPage(kProcesses));
+    HWND terminate = run.Child(L"Terminate All");
+    ASSERT_TRUE(terminate);
+    for (int i = 0; i < 6 && run.Focused() != terminate; ++i)
+        run.Key(L"Tab");
+    ASSERT_EQ(run.Focused(), terminate) << "Tab never reached Terminate All";
+    run.Key(L"space");
+    ASSERT_EQ(::WaitForSingleObject(ours.get(), 20000), WAIT_OBJECT_0);
+    run.Key(L"Return"); // Next, though Terminate All has the focus
+    ASSERT_TRUE(run.WaitForPage(kSuccess)) << "ended on " << testing::PrintToString(run.SettledPage());
+    EXPECT_TRUE(install.NothingLeft());
+    run.Key(L"Return");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+TEST(SweepkitWizardLook, WithoutADataFolderTheCheckBoxIsHidden) {
+    FakeInstall install;
+    std::filesystem::remove_all(install.DataFolder());
+    TWizardRun run(L"");
+    ASSERT_TRUE(run.WaitForPage(kWelcome));
+    EXPECT_TRUE(run.Child(L"Remove leftover program data", false)) << "the box exists";
+    EXPECT_FALSE(run.Child(L"Remove leftover program data")) << "but is not shown";
+    run.Key(L"Return");
+    ASSERT_TRUE(run.WaitForPage(kSuccess));
+    EXPECT_TRUE(install.NothingLeft());
+    run.Key(L"Escape");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
