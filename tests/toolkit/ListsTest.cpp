@@ -161,9 +161,21 @@ TEST(Lists, ClicksSelectAndEmptySpaceDeselectsOnlyWhenAllowed) {
     list->Redraw();
     const HWND window = list->Handle();
 
+    int clicks = 0, hovers = 0;
+    list->OnItemClick = [&](FXDrawList&) { ++clicks; };
+    list->OnItemHover = [&](FXDrawList&) { ++hovers; };
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, ClientPoint(30, 110)); // the third line (96..136)
+    EXPECT_EQ(list->ItemIndexHover(), 2);
+    EXPECT_EQ(list->ItemHoverLocalPosition(), (FXPoint{30, 14}));
+    EXPECT_EQ(hovers, 1);
+    ::SendMessageW(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(list->ItemIndexHover(), -1);
+    EXPECT_EQ(hovers, 2);
+
     Press(window, 20, 60); // the second line (48..88)
     EXPECT_EQ(list->ItemIndex(), 1);
     EXPECT_EQ(selections, 1);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
 
     Press(window, 20, 44);  // the spacing between lines
@@ -343,6 +355,26 @@ TEST(Scrollbar, PositionIsClampedAndReported) {
     ::SendMessageW(window, WM_CHAR, plus, 1);
     EXPECT_EQ(bar->Position(), 57);
 
+    // Screen readers hear a scroll bar and its position.
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        vex::TComPtr<IAccessible> object;
+        ASSERT_EQ(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                               __uuidof(IAccessible), object.put_void()),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        ASSERT_EQ(object->get_accRole(self, &role), S_OK);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_SCROLLBAR);
+        BSTR value = nullptr;
+        ASSERT_EQ(object->get_accValue(self, &value), S_OK);
+        EXPECT_STREQ(value, L"57");
+        ::SysFreeString(value);
+    }
+    ::CoUninitialize();
+
     // Dragging centres the slider on the pointer.
     ::SendMessageW(window, WM_MOUSEMOVE, 0, ClientPoint(6, 100));
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(6, 100));
@@ -352,6 +384,36 @@ TEST(Scrollbar, PositionIsClampedAndReported) {
     EXPECT_EQ(bar->Position(), 0);
     ::SendMessageW(window, WM_LBUTTONUP, 0, ClientPoint(6, 20));
     EXPECT_FALSE(bar->PressInitiated());
+}
+
+TEST(Scrollbar, WidensNearThePointerAndRepeatsAHeldButton) {
+    SetClientAreaAnimationOverride(false);
+    TFormFixture f;
+    auto* bar = new FXScrollbar(f.Page);
+    bar->SetParent(f.Page);
+    const HWND window = bar->Handle();
+    EXPECT_TRUE(bar->Minimised());
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, ClientPoint(6, 100));
+    EXPECT_FALSE(bar->Minimised());
+    // The track fades in: its middle turns from the background toward the interior colour.
+    const TColor interior = ColorToRGB(bar->DrawColors().BackGroundInterior());
+    ASSERT_TRUE(PumpUntil([&] {
+        bar->Redraw();
+        return bar->FinishedBuffer().Pixel(1, 112) == interior;
+    }));
+    ::SendMessageW(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(bar->Minimised());
+
+    // Held on the lower button: one step at once, then repeats (the first after 500 ms).
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, ClientPoint(6, 220));
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(6, 220));
+    EXPECT_EQ(bar->Position(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return bar->Position() >= 4; }, 3000)) << bar->Position();
+    ::SendMessageW(window, WM_LBUTTONUP, 0, ClientPoint(6, 220));
+    const auto released = bar->Position();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(bar->Position(), released);
+    SetClientAreaAnimationOverride(std::nullopt);
 }
 
 TEST(Layout, AlignsChildrenInsideItsPaddingWithTheirMargins) {
@@ -383,6 +445,20 @@ TEST(Layout, AlignsChildrenInsideItsPaddingWithTheirMargins) {
     EXPECT_EQ(client->FinishedBuffer().Pixel(5, 5), ColorToRGB(client->DrawColors().BackGroundInterior()));
     f.Page->Redraw();
     EXPECT_EQ(f.Page->FinishedBuffer().Pixel(5, 5), ColorToRGB(f.Page->DrawColors().BackGround()));
+}
+
+TEST(Layout, AutoSizeFitsTheChildrenAndThePadding) {
+    TFormFixture f(300, 200);
+    auto* box = new FXLayout(f.Page);
+    box->SetParent(f.Page);
+    box->SetBounds(0, 0, 250, 200);
+    box->PaddingFill().SetAround(5);
+    auto* child = new FXLayout(box);
+    child->SetParent(box);
+    child->SetBounds(10, 10, 50, 30);
+    box->SetAutoSize(true);
+    EXPECT_EQ(box->Width(), 65);
+    EXPECT_EQ(box->Height(), 45);
 }
 
 TEST(Lists, ScreenshotsInLightAndDark) {
