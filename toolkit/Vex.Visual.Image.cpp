@@ -2,6 +2,8 @@
 
 #include "ui/Gdiplus.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 #include <utility>
@@ -20,22 +22,46 @@ std::unique_ptr<Gdiplus::Bitmap> Premultiplied(const ui::TPicture& picture) {
     return copy;
 }
 
-// The picture drawing routine: the whole image into rect (mirrored when rect's edges are
-// swapped), through a colour matrix that scales alpha when opacity is below 255.
-void DrawPicture(Gdiplus::Graphics& g, Gdiplus::Bitmap& image, const ui::TRect& rect, BYTE opacity,
-                 bool smooth) {
-    if (rect.Left == rect.Right || rect.Top == rect.Bottom || opacity == 0)
-        return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+// Edge pixels are taken from the picture itself, not from a transparent border around it.
+void TakeEdgesFromPicture(Gdiplus::ImageAttributes& attributes) {
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+}
+
+// The picture resampled to width x height once, so that repaints at an unchanged size copy
+// pixels instead of filtering the picture again.
+std::unique_ptr<Gdiplus::Bitmap> Resampled(Gdiplus::Bitmap& image, int width, int height, bool smooth) {
+    auto scaled = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+    if (scaled->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    Gdiplus::Graphics g(scaled.get());
+    g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
     g.SetInterpolationMode(smooth ? Gdiplus::InterpolationModeHighQualityBicubic
                                   : Gdiplus::InterpolationModeHighQuality);
+    Gdiplus::ImageAttributes attributes;
+    TakeEdgesFromPicture(attributes);
+    g.DrawImage(&image, Gdiplus::Rect(0, 0, width, height), 0, 0, static_cast<int>(image.GetWidth()),
+                static_cast<int>(image.GetHeight()), Gdiplus::UnitPixel, &attributes);
+    return scaled;
+}
+
+// The picture drawing routine: image (already at the rectangle's size, or scaled here) into
+// rect, mirrored when rect's edges are swapped, through a colour matrix that scales alpha when
+// opacity is below 255.
+void DrawPicture(Gdiplus::Graphics& g, Gdiplus::Bitmap& image, const ui::TRect& rect, BYTE opacity,
+                 bool smooth) {
+    const bool exact = static_cast<int>(image.GetWidth()) == std::abs(rect.Width()) &&
+                       static_cast<int>(image.GetHeight()) == std::abs(rect.Height());
+    g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    g.SetInterpolationMode(exact    ? Gdiplus::InterpolationModeNearestNeighbor
+                           : smooth ? Gdiplus::InterpolationModeHighQualityBicubic
+                                    : Gdiplus::InterpolationModeHighQuality);
     // Upper-left, upper-right and lower-left corners: swapped edges draw the picture mirrored.
     const Gdiplus::Point corners[3] = {
         {rect.Left, rect.Top}, {rect.Right, rect.Top}, {rect.Left, rect.Bottom}};
     Gdiplus::ImageAttributes attributes;
-    // Edge pixels are taken from the picture itself, not from a transparent border around it.
-    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    TakeEdgesFromPicture(attributes);
     if (opacity < 255) {
         Gdiplus::ColorMatrix matrix{};
         for (int i = 0; i < 5; ++i)
@@ -115,6 +141,7 @@ void CImage::Clear() {
 
 void CImage::PictureChanged() {
     FDrawSource = Premultiplied(FPicture);
+    FScaled = {};
     if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
         SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
     if (!FDrawing)
@@ -223,13 +250,32 @@ void CImage::Sized() {
     FXWindowsControl::Sized();
 }
 
+Gdiplus::Bitmap* CImage::SourceFor(const ui::TRect& rect) {
+    const int width = std::abs(rect.Width()), height = std::abs(rect.Height());
+    if (width == FPicture.Width() && height == FPicture.Height())
+        return FDrawSource.get();
+    const bool cached = FScaled.Bitmap && FScaled.Width == width && FScaled.Height == height &&
+                        FScaled.Smooth == FSmoothPicure;
+    if (!cached) {
+        FScaled = {};
+        // A rectangle far larger than the control (a sliver of a picture covering it) is scaled
+        // while drawn rather than kept whole.
+        const long long area = static_cast<long long>(width) * height;
+        if (area > 4LL * std::max(1, Width()) * std::max(1, Height()))
+            return FDrawSource.get();
+        FScaled = {Resampled(*FDrawSource, width, height, FSmoothPicure), width, height, FSmoothPicure};
+    }
+    return FScaled.Bitmap ? FScaled.Bitmap.get() : FDrawSource.get();
+}
+
 void CImage::DrawInto(ui::TCanvas& canvas, const std::vector<ui::TRect>& rects) {
     if (!FDrawSource)
         return;
     Gdiplus::Graphics& g = canvas.Graphics();
     const auto saved = g.Save();
     for (const ui::TRect& rect : rects)
-        DrawPicture(g, *FDrawSource, rect, FPictureOpacity, FSmoothPicure);
+        if (rect.Width() != 0 && rect.Height() != 0 && FPictureOpacity > 0)
+            DrawPicture(g, *SourceFor(rect), rect, FPictureOpacity, FSmoothPicure);
     g.Restore(saved);
 }
 

@@ -103,10 +103,18 @@ private:
     // AutoSize, then invalidation unless drawing.
     void PictureChanged();
     void DrawInto(ui::TCanvas& canvas, const std::vector<ui::TRect>& rects);
+    // The picture at the rectangle's size: the picture itself, or its resampled copy, kept
+    // while the size and the smoothing stay the same.
+    Gdiplus::Bitmap* SourceFor(const ui::TRect& rect);
 
     ui::TPicture FPicture;
     // The picture in premultiplied pixels, the form GDI+ draws fastest.
     std::unique_ptr<Gdiplus::Bitmap> FDrawSource;
+    struct {
+        std::unique_ptr<Gdiplus::Bitmap> Bitmap;
+        int Width = 0, Height = 0;
+        bool Smooth = true;
+    } FScaled;
     TDrawMode FDrawMode = TDrawMode::CenterFit;
     std::uint8_t FPictureOpacity = 255;
     bool FSmoothPicure = true;

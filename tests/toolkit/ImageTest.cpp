@@ -237,3 +237,18 @@ TEST_F(ImageTest, InflateMovesTheEdgesOutward) {
     image->Inflate(1, 2, 3, 4); // up, right, down, left
     EXPECT_EQ(image->BoundsRect(), (ui::TRect{6, 9, 112, 113}));
 }
+
+TEST_F(ImageTest, ANewPictureOrSmoothingReplacesTheScaledCopy) {
+    CImage* image = MakeImage();
+    image->SetDrawMode(TDrawMode::Stretch);
+    ExpectProbes(*image, {{25, 50, Seen::Red}, {75, 50, Seen::Green}});
+    // A picture of the same size with other pixels, scaled to the same rectangle.
+    const std::wstring swapped = FFolder.File(L"swapped.png");
+    imagetest::WriteHalvesPng(swapped, 40, 20, true);
+    ASSERT_TRUE(image->LoadFromFile(swapped));
+    ExpectProbes(*image, {{25, 50, Seen::Green}, {75, 50, Seen::Red}});
+    image->SetSmooth(false);
+    ExpectProbes(*image, {{25, 50, Seen::Green}, {75, 50, Seen::Red}});
+    image->SetFlipX(true);
+    ExpectProbes(*image, {{25, 50, Seen::Red}, {75, 50, Seen::Green}});
+}

@@ -26,13 +26,13 @@ void SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path) {
 
 } // namespace
 
-void WriteHalvesPng(const std::wstring& path, int width, int height) {
+void WriteHalvesPng(const std::wstring& path, int width, int height, bool greenFirst) {
     ui::EnsureGdiplus();
     Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
     Gdiplus::Graphics g(&bitmap);
     Gdiplus::SolidBrush red(Gdiplus::Color(255, 220, 0, 0)), green(Gdiplus::Color(255, 0, 180, 0));
-    g.FillRectangle(&red, 0, 0, width / 2, height);
-    g.FillRectangle(&green, width / 2, 0, width - width / 2, height);
+    g.FillRectangle(greenFirst ? &green : &red, 0, 0, width / 2, height);
+    g.FillRectangle(greenFirst ? &red : &green, width / 2, 0, width - width / 2, height);
     SavePng(bitmap, path);
 }
 
