@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace lumo;
@@ -73,6 +74,17 @@ TEST(CheckBox, GlyphColoursFollowTheAccentAndGreyWhenDisabled) {
     box->SetEnabled(false);
     EXPECT_EQ(box->IconAccentColors().None, 0x808080);
     EXPECT_EQ(box->DrawColors().ForeGround(), 0x808080);
+}
+
+TEST(CheckBox, ScalingGrowsItsMetrics) {
+    FormFixture f;
+    FXCheckBox* box = MakeCheckBox(f.Form);
+    const int iconSize = box->IconFont().Size;
+    box->ScaleBy(3, 2);
+    EXPECT_EQ(box->TextSpacing(), 9);
+    EXPECT_DOUBLE_EQ(box->ImageScale(), 2.25);
+    EXPECT_EQ(box->IconFont().Size, static_cast<int>(std::nearbyint(iconSize * 1.5)));
+    EXPECT_EQ(box->IconRect().Left, 0);
 }
 
 TEST(CheckBox, ZeroSizeBoxDrawsWithoutFault) {
