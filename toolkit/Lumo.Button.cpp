@@ -1,5 +1,6 @@
 #include "toolkit/Lumo.Button.h"
 
+#include "toolkit/IconFont.h"
 #include "toolkit/Lumo.Animation.h"
 #include "toolkit/Lumo.ThemeManager.h"
 
@@ -66,6 +67,7 @@ void FXButton::SetText(const std::wstring& value) {
         return;
     FText = value;
     Relayout();
+    AccessibleChanged(EVENT_OBJECT_NAMECHANGE);
 }
 
 void FXButton::SetShowText(bool value) {
@@ -156,8 +158,7 @@ void FXButton::SetChecked(bool value) {
     FChecked = value;
     UpdateColors();
     Redraw();
-    if (HandleAllocated())
-        ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    AccessibleChanged(EVENT_OBJECT_STATECHANGE);
 }
 
 std::intptr_t FXButton::GetCheckedTag() const {
@@ -188,6 +189,7 @@ void FXButton::SetStateEnabled(bool value) {
     if (value && FStateDuration != 0)
         FAutoStopState->SetEnabled(true);
     Relayout();
+    AccessibleChanged(EVENT_OBJECT_NAMECHANGE);
 }
 
 void FXButton::SetStateDuration(int ms) {
@@ -219,6 +221,8 @@ void FXButton::UpdateColors() {
             FLook.Colors.Foreground[state] = FCustomButtonColors->GetColor(dark, true, s);
         }
     }
+    // The kind gives the border at 96 dots per inch; scaling since then still applies.
+    FLook.BorderWidth *= FBorderScale;
     if (!Enabled())
         ApplyDisabledLook(FLook);
 }
@@ -284,7 +288,8 @@ void FXButton::PaintBuffer() {
         arrow.Top += FArrowOffset;
         arrow.Bottom += FArrowOffset;
         canvas.Graphics().Flush(Gdiplus::FlushIntentionSync);
-        canvas.TextRect(arrow, DropdownGlyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        canvas.TextRect(arrow, IconGlyphs(DropdownGlyph),
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         canvas.Font = FTextFont;
         canvas.Font.Color = static_cast<ui::TColor>(foreground);
     }
@@ -413,6 +418,7 @@ void FXButton::FontChanged() {
 void FXButton::ScaleChanged(float Scaling) {
     FLineWidth *= Scaling;
     FLook.BorderWidth *= Scaling;
+    FBorderScale *= Scaling;
     FMargin = static_cast<int>(std::nearbyint(FMargin * Scaling));
     FXWindowsControl::ScaleChanged(Scaling);
 }

@@ -170,6 +170,7 @@ private:
     bool FAutomaticMouseCursor = true;
     bool FChecked = false;
     int FTextHeight = 0;
+    double FBorderScale = 1.0;
 
     std::wstring FStateText;
     std::unique_ptr<FXIconSelect> FStateImage;

@@ -1,5 +1,6 @@
 #include "toolkit/Lumo.CheckBox.h"
 
+#include "toolkit/IconFont.h"
 #include "toolkit/Lumo.Button.h"
 #include "toolkit/Lumo.ThemeManager.h"
 
@@ -20,8 +21,10 @@ constexpr wchar_t TextHeightSample[] = L"ABC...";
 // 16 points at 96 dots per inch.
 constexpr int IconFontPixels = 21;
 
+// Glyphs are given by their Segoe code point and drawn as the icon font in use has them.
 void DrawGlyph(ui::TCanvas& canvas, const ui::TRect& rect, const wchar_t* glyph) {
-    canvas.TextRect(rect, glyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    canvas.TextRect(rect, IconGlyphs(glyph),
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void DrawStroke(Gdiplus::Graphics& graphics, const Gdiplus::Pen& pen, const FXStroke& stroke) {
@@ -72,8 +75,7 @@ void FXCheckBox::SetState(FXCheckBoxState value) {
     if (OnChangeValue)
         OnChangeValue();
     Redraw();
-    if (HandleAllocated())
-        ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    AccessibleChanged(EVENT_OBJECT_STATECHANGE);
 }
 
 void FXCheckBox::SetChecked(bool value) {
@@ -104,6 +106,7 @@ void FXCheckBox::SetText(const std::wstring& value) {
         return;
     FText = value;
     Relayout();
+    AccessibleChanged(EVENT_OBJECT_NAMECHANGE);
 }
 
 void FXCheckBox::SetWordWrap(bool value) {
@@ -146,7 +149,7 @@ void FXCheckBox::UpdateColors() {
 }
 
 void FXCheckBox::UpdateRects() {
-    const int boxWidth = MeasureFontText(FIconFont, BoxOutline).Width;
+    const int boxWidth = MeasureFontText(FIconFont, IconGlyphs(BoxOutline)).Width;
     const int textHeight = MeasureFontText(FTextFont, TextHeightSample).Height;
     const int imageSize = static_cast<int>(std::nearbyint(textHeight * FImageScale));
     FRects = LayoutCheckBox(ContentRect(), FLayout, boxWidth, FTextSpacing, FImage->Enabled(), imageSize);

@@ -39,8 +39,7 @@ void FXProgress::SetValue(int value) {
     if (Animations && !Loading())
         StartValueWorker(old, value);
     Relayout();
-    if (HandleAllocated())
-        ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    AccessibleChanged(EVENT_OBJECT_VALUECHANGE);
 }
 
 void FXProgress::SetOrientation(FXOrientation value) {

@@ -106,7 +106,7 @@ void FXStandardIcon::PaintGlyph(ui::TCanvas& canvas) {
     pen.SetStartCap(Gdiplus::LineCapRound);
     pen.SetEndCap(Gdiplus::LineCapRound);
     pen.SetLineJoin(Gdiplus::LineJoinRound);
-    const auto point = [](FXPoint p) { return Gdiplus::Point(p.X, p.Y); };
+    const auto point = [](FXIconPoint p) { return Gdiplus::Point(p.X, p.Y); };
     switch (FIcon) {
     case FXStandardIconType::Checkmark: {
         const auto p = CheckmarkPoints(FMainRect);

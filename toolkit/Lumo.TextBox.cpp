@@ -35,6 +35,7 @@ void FXTextBox::SetText(const std::wstring& value) {
         return;
     FText = value;
     Changed(true);
+    AccessibleChanged(EVENT_OBJECT_NAMECHANGE);
 }
 
 void FXTextBox::SetLayoutVertical(types::FXLayout value) {

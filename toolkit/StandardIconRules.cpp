@@ -51,32 +51,32 @@ int StandardIconFontSize(int contentWidth, int contentHeight) noexcept {
     return static_cast<int>(std::trunc(std::min(contentWidth, contentHeight) / 1.8));
 }
 
-std::array<FXPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept {
+std::array<FXIconPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept {
     const double w = content.Width(), h = content.Height();
     const auto at = [&](double x, double y) {
-        return FXPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
+        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
     };
     return {at(w / 4.9, h / 1.9), at(w / 2.5, h / 1.4), at(w / 1.35, h / 3.6)};
 }
 
-std::array<FXPoint, 4> ErrorCrossPoints(const ui::TRect& content) noexcept {
+std::array<FXIconPoint, 4> ErrorCrossPoints(const ui::TRect& content) noexcept {
     const double w = content.Width(), h = content.Height();
     const auto at = [&](double x, double y) {
-        return FXPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
+        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
     };
     return {at(w / 3, h / 3), at(w - w / 3, h - h / 3), at(w - w / 3, h / 3), at(w / 3, h - h / 3)};
 }
 
-std::array<FXPoint, 5> StarPath(int contentWidth, int contentHeight) noexcept {
+std::array<FXIconPoint, 5> StarPath(int contentWidth, int contentHeight) noexcept {
     const int x = contentWidth / 2;
     const int y = static_cast<int>(std::nearbyint(contentHeight / 7.5));
     const int r = static_cast<int>(std::trunc(contentWidth / 2.25));
     const auto t = [](double v) { return static_cast<int>(std::trunc(v)); };
-    const FXPoint p0{x, y};
-    const FXPoint p1{x - t(0.809 * r), y + t(0.588 * r)};
-    const FXPoint p2{x - r / 2, y + t(3.078 * r / 2)};
-    const FXPoint p3{x + r / 2, y + t(3.078 * r / 2)};
-    const FXPoint p4{x + t(0.809 * r), y + t(0.588 * r)};
+    const FXIconPoint p0{x, y};
+    const FXIconPoint p1{x - t(0.809 * r), y + t(0.588 * r)};
+    const FXIconPoint p2{x - r / 2, y + t(3.078 * r / 2)};
+    const FXIconPoint p3{x + r / 2, y + t(3.078 * r / 2)};
+    const FXIconPoint p4{x + t(0.809 * r), y + t(0.588 * r)};
     return {p0, p2, p4, p1, p3};
 }
 

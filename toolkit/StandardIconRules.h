@@ -20,9 +20,9 @@ FXStandardIconType IconOfKind(FXDialogKind kind) noexcept;
 // (nothing is drawn then).
 std::optional<TColor> StandardIconDiscColor(FXStandardIconType icon, bool useAccent, TColor accent) noexcept;
 
-struct FXPoint {
+struct FXIconPoint {
     int X, Y;
-    bool operator==(const FXPoint&) const = default;
+    bool operator==(const FXIconPoint&) const = default;
 };
 
 // w x PenWidth div 100.
@@ -30,11 +30,11 @@ int StandardIconPenWidth(int contentWidth, int penWidthPercent) noexcept;
 // Trunc(min(w, h) / 1.8) points.
 int StandardIconFontSize(int contentWidth, int contentHeight) noexcept;
 // The check mark's polyline in the content rectangle.
-std::array<FXPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept;
+std::array<FXIconPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept;
 // The cross's two lines: [0]-[1] and [2]-[3].
-std::array<FXPoint, 4> ErrorCrossPoints(const ui::TRect& content) noexcept;
+std::array<FXIconPoint, 4> ErrorCrossPoints(const ui::TRect& content) noexcept;
 // The star's path P0, P2, P4, P1, P3 (filled with the winding rule).
-std::array<FXPoint, 5> StarPath(int contentWidth, int contentHeight) noexcept;
+std::array<FXIconPoint, 5> StarPath(int contentWidth, int contentHeight) noexcept;
 
 // The bounds a proportional icon takes for a request: height follows a changed width, else
 // width follows a changed height. Not proportional: the request as it is.

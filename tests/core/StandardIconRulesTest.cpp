@@ -33,21 +33,21 @@ TEST(StandardIconRules, GlyphGeometry) {
     EXPECT_EQ(StandardIconFontSize(50, 50), 27);
     EXPECT_EQ(StandardIconFontSize(60, 40), 22);
     const auto check = CheckmarkPoints(content);
-    EXPECT_EQ(check[0], (FXPoint{10, 26}));
-    EXPECT_EQ(check[1], (FXPoint{20, 35}));
-    EXPECT_EQ(check[2], (FXPoint{37, 13}));
+    EXPECT_EQ(check[0], (FXIconPoint{10, 26}));
+    EXPECT_EQ(check[1], (FXIconPoint{20, 35}));
+    EXPECT_EQ(check[2], (FXIconPoint{37, 13}));
     const auto cross = ErrorCrossPoints(ui::Bounds(5, 5, 60, 60));
-    EXPECT_EQ(cross[0], (FXPoint{25, 25}));
-    EXPECT_EQ(cross[1], (FXPoint{45, 45}));
-    EXPECT_EQ(cross[2], (FXPoint{45, 25}));
-    EXPECT_EQ(cross[3], (FXPoint{25, 45}));
+    EXPECT_EQ(cross[0], (FXIconPoint{25, 25}));
+    EXPECT_EQ(cross[1], (FXIconPoint{45, 45}));
+    EXPECT_EQ(cross[2], (FXIconPoint{45, 25}));
+    EXPECT_EQ(cross[3], (FXIconPoint{25, 45}));
     // r = Trunc(60 / 2.25) = 26, top point (30, 8).
     const auto star = StarPath(60, 60);
-    EXPECT_EQ(star[0], (FXPoint{30, 8}));
-    EXPECT_EQ(star[1], (FXPoint{30 - 13, 8 + 40})); // P2
-    EXPECT_EQ(star[2], (FXPoint{30 + 21, 8 + 15})); // P4
-    EXPECT_EQ(star[3], (FXPoint{30 - 21, 8 + 15})); // P1
-    EXPECT_EQ(star[4], (FXPoint{30 + 13, 8 + 40})); // P3
+    EXPECT_EQ(star[0], (FXIconPoint{30, 8}));
+    EXPECT_EQ(star[1], (FXIconPoint{30 - 13, 8 + 40})); // P2
+    EXPECT_EQ(star[2], (FXIconPoint{30 + 21, 8 + 15})); // P4
+    EXPECT_EQ(star[3], (FXIconPoint{30 - 21, 8 + 15})); // P1
+    EXPECT_EQ(star[4], (FXIconPoint{30 + 13, 8 + 40})); // P3
 }
 
 TEST(StandardIconRules, ProportionalBoundsStaySquare) {

@@ -104,6 +104,17 @@ TEST(Button, ModalResultCanBeVetoed) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(Button, CheckedTagOfAGroup) {
+    FormFixture f;
+    FXButton* a = MakeButton(f.Form, FXButtonKind::Toggle);
+    FXButton* b = MakeButton(f.Form, FXButtonKind::Toggle);
+    a->Tag = 1;
+    b->Tag = 2;
+    EXPECT_EQ(a->GetCheckedTag(), 1); // none checked: its own
+    b->SetChecked(true);
+    EXPECT_EQ(a->GetCheckedTag(), 2);
+}
+
 TEST(Button, DropdownIndicatorBesideTheCaption) {
     FormFixture f;
     FXButton* button = MakeButton(f.Form, FXButtonKind::Dropdown);
@@ -155,6 +166,19 @@ TEST(Button, RepeatsWhileHeld) {
     // Released: the repeat has stopped (the release itself clicks once more).
     PumpUntil([] { return false; }, 200);
     EXPECT_LE(clicks, held + 1);
+}
+
+TEST(Button, ScalingKeepsItsBorderThroughThemeChanges) {
+    FormFixture f;
+    FXButton* button = MakeButton(f.Form);
+    button->SetMargin(3);
+    button->ScaleBy(3, 2);
+    EXPECT_DOUBLE_EQ(button->LineWidth(), 4.5);
+    EXPECT_EQ(button->Margin(), 4); // Round(4.5) to even
+    EXPECT_DOUBLE_EQ(button->ButtonColors().BorderWidth, 1.5);
+    button->UpdateTheme(false);
+    EXPECT_DOUBLE_EQ(button->ButtonColors().BorderWidth, 1.5);
+    EXPECT_EQ(button->Width(), 210);
 }
 
 TEST(Button, ZeroSizeButtonsDrawWithoutFault) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace lumo;
@@ -47,6 +48,26 @@ TEST(CheckBox, ClicksCycleWithGrayed) {
     EXPECT_EQ(box->State(), FXCheckBoxState::Unchecked);
 }
 
+TEST(CheckBox, MouseClickToggles) {
+    FormFixture f;
+    FXCheckBox* box = MakeCheckBox(f.Form);
+    int changes = 0;
+    box->OnChange = [&] { ++changes; };
+    const HWND window = box->Handle();
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->InteractionState(), FXControlState::Hover);
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->InteractionState(), FXControlState::Press);
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->State(), FXCheckBoxState::Checked);
+    EXPECT_EQ(changes, 1);
+    // Released outside: no click.
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 12));
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(500, 12));
+    EXPECT_EQ(box->State(), FXCheckBoxState::Checked);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(CheckBox, CheckMarkAnimatesUnlessLoading) {
     FormFixture f;
     FXCheckBox* box = MakeCheckBox(f.Form);
@@ -73,6 +94,17 @@ TEST(CheckBox, GlyphColoursFollowTheAccentAndGreyWhenDisabled) {
     box->SetEnabled(false);
     EXPECT_EQ(box->IconAccentColors().None, 0x808080);
     EXPECT_EQ(box->DrawColors().ForeGround(), 0x808080);
+}
+
+TEST(CheckBox, ScalingGrowsItsMetrics) {
+    FormFixture f;
+    FXCheckBox* box = MakeCheckBox(f.Form);
+    const int iconSize = box->IconFont().Size;
+    box->ScaleBy(3, 2);
+    EXPECT_EQ(box->TextSpacing(), 9);
+    EXPECT_DOUBLE_EQ(box->ImageScale(), 2.25);
+    EXPECT_EQ(box->IconFont().Size, static_cast<int>(std::nearbyint(iconSize * 1.5)));
+    EXPECT_EQ(box->IconRect().Left, 0);
 }
 
 TEST(CheckBox, ZeroSizeBoxDrawsWithoutFault) {

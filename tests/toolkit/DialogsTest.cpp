@@ -68,20 +68,8 @@ TEST_F(DialogsTest, MessageDialogButtonsOrderHighlightAndResults) {
             if (std::string(c.Name) == "yes no")
                 Shoot(form, L"dialog-question.png");
             for (FXButton* b : buttons)
-                if (b->Text() == c.Press) {
-                    RECT r{};
-                    ::GetWindowRect(b->Handle(), &r);
-                    const HWND hit = ::WindowFromPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-                    printf("button %p hit %p form %p fg %p layered %d\n", (void*)b->Handle(), (void*)hit, (void*)form.Handle(), (void*)::GetForegroundWindow(), (int)((::GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0));
-                    b->OnMouseDown = [](FXMouseButton, FXShiftState, int x, int y) { printf("down %d %d\n", x, y); };
-                    b->OnMouseUp = [](FXMouseButton, FXShiftState, int x, int y) { printf("up %d %d\n", x, y); };
-                    b->OnMouseEnter = [] { printf("enter\n"); };
-                    auto old = b->OnClick;
-                    b->OnClick = [old] { printf("click\n"); old(); };
+                if (b->Text() == c.Press)
                     Click(b->Handle());
-                    uitest::PumpUntil([] { return false; }, 300);
-                    POINT p; ::GetCursorPos(&p); printf("cursor %ld %ld rect %ld %ld mr %d\n", p.x, p.y, r.left, r.top, form.ModalResult);
-                }
         });
         EXPECT_EQ(dialog.Execute(), c.Result);
         EXPECT_TRUE(driver.Done());

@@ -1,3 +1,4 @@
+#include "toolkit/Lumo.BlurMaterial.h"
 #include "toolkit/Lumo.Forms.h"
 #include "toolkit/Lumo.ThemeManager.h"
 #include "tests/ui/UiTestSupport.h"
@@ -167,4 +168,35 @@ TEST_F(FormsTest, DialogCentresDimsAndDragsItsParent) {
     EXPECT_FALSE(parent.SmokeEffect());
     // The overlay fades out and hides.
     EXPECT_TRUE(PumpUntil([&] { return !parent.SmokeVisible(); }, 3000));
+}
+
+TEST_F(FormsTest, BlurMaterialFallsBackToTheThemeColourAndCapturesSparingly) {
+    ThemeModeScope mode(FXDarkSetting::ForceLight);
+    FXForm form(nullptr);
+    form.SetBounds(120, 100, 600, 400);
+    auto* wallpaper = new FXBlurMaterial(&form);
+    wallpaper->SetBounds(20, 60, 150, 200);
+    wallpaper->SetParent(&form);
+    auto* screen = new FXBlurMaterial(&form);
+    screen->SetVersion(FXBlurVersion::Screenshot);
+    screen->SetBounds(200, 60, 150, 200);
+    screen->SetParent(&form);
+    form.Show();
+    // No desktop window to copy here: the wallpaper material is the light theme's white.
+    if (!FXBlurMaterial::HasImage(FXBlurVersion::WallpaperBlurred)) {
+        EXPECT_TRUE(PumpUntil([&] { return uitest::PixelAt(wallpaper->Handle(), 75, 100) == 0xFFFFFF; }));
+    }
+    ASSERT_TRUE(FXBlurMaterial::HasImage(FXBlurVersion::Screenshot));
+    // Asked to resync twice within a second, the screenshot material captures once at most.
+    const int before = FXBlurMaterial::ScreenshotCount();
+    screen->SyncroniseImage();
+    screen->SyncroniseImage();
+    EXPECT_LE(FXBlurMaterial::ScreenshotCount(), before + 1);
+    screen->RebuildImage();
+    const int rebuilt = FXBlurMaterial::ScreenshotCount();
+    screen->SyncroniseImage();
+    EXPECT_EQ(FXBlurMaterial::ScreenshotCount(), rebuilt);
+    // The picture under a wash of white (alpha 200) stays light.
+    const COLORREF pixel = uitest::PixelAt(screen->Handle(), 75, 100);
+    EXPECT_GE(GetRValue(pixel), 150);
 }

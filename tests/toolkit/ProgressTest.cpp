@@ -73,13 +73,14 @@ TEST(Progress, IntermediateSegmentRunsAndWraps) {
         const ui::TRect& b = segments[i];
         if (b.Left < a.Left)
             continue; // re-entered from the left
-        if (b.Width() == 100)
+        if (b.Width() == 100) {
             EXPECT_EQ(b.Left - a.Left, 10) << i;
-        else if (b.Width() == 137) {
+        } else if (b.Width() == 137) {
             EXPECT_EQ(b.Left - a.Left, 15) << i;
             sawWide = true;
-        } else
+        } else {
             ADD_FAILURE() << "segment of " << b.Width();
+        }
     }
     EXPECT_TRUE(sawWide);
     const size_t count = segments.size();

@@ -59,3 +59,30 @@ TEST(IconView, SquareIconPlacedInItsBox) {
     icon->SetBounds(10, 10, 0, 0);
     EXPECT_EQ(icon->IconRect().Width(), 0);
 }
+
+TEST(TextBox, WrappedTextStartsAtTheTopInnerEdge) {
+    FormFixture f;
+    auto* label = new FXTextBox(&f.Form);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 200, 120);
+    label->SetParent(&f.Form);
+    label->SetWordWrap(true);
+    label->SetLayoutVertical(types::FXLayout::Beginning);
+    label->SetInnerMargin(4);
+    label->SetText(L"Wrapped words over two lines here");
+    FXBuffer& frame = label->FinishedBuffer();
+    const TColor background = frame.Pixel(0, 0);
+    // The rows that hold ink: from just below the inner margin, none in the lower half.
+    int first = -1, last = -1;
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x)
+            if (frame.Pixel(x, y) != background) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(first, 4);
+    EXPECT_LT(first, 4 + 8);
+    EXPECT_LT(last, 60);
+}
