@@ -2,7 +2,6 @@
 
 #include "InstallerConfig.h"
 #include "Removal.h"
-#include "WizardProcessList.h"
 #include "WizardRules.h"
 
 #include "toolkit/Lumo.Animation.h"
@@ -12,6 +11,7 @@
 #include "toolkit/Lumo.Graphics.h"
 #include "toolkit/Lumo.IconView.h"
 #include "toolkit/Lumo.Layouts.h"
+#include "toolkit/Lumo.Lists.h"
 #include "toolkit/Lumo.Progress.h"
 #include "toolkit/Lumo.TextBox.h"
 #include "toolkit/Lumo.ThemeManager.h"
@@ -127,6 +127,8 @@ TUninstaller::TUninstaller(ui::TComponent* owner) : lumo::FXForm(owner) {
 }
 
 TUninstaller::~TUninstaller() {
+    // A slide still running hands nothing more to this half-destroyed form.
+    PanelAnimate->Stop();
     CloseWizard = nullptr;
     WizardWindow = nullptr;
 }
@@ -218,7 +220,18 @@ void TUninstaller::BuildProcesses() {
         }
     };
 
-    Process_Names = NewProcessList(this, Page_Processes);
+    Process_Names =
+        Aligned(new lumo::FXLinearStringsList(this), Page_Processes, ui::TAlign::alClient, {10, 10, 10, 10});
+    Process_Names->SetItemWidth(150);
+    Process_Names->ItemMargins().SetAround(5);
+    Process_Names->SetWrap(true);
+    Process_Names->SetSpacingRow(8);
+    Process_Names->SetSpacingColumn(8);
+    Process_Names->SetNoOutOfBoundsDraw(true);
+    Process_Names->SetCanDeselect(true);
+    ui::TFont font = Process_Names->TextFont();
+    font.Size = lumo::FontSizeFromHeight(22);
+    Process_Names->SetTextFont(font);
 }
 
 void TUninstaller::BuildUninstall() {
@@ -283,7 +296,7 @@ void TUninstaller::ShowPage(std::uint8_t page) {
         return;
     if (decision.ListProcesses) {
         const std::wstring& exe = AppInfo.ExeLocation;
-        SetProcessNames(*Process_Names, exe.substr(exe.find_last_of(L"\\/") + 1));
+        Process_Names->SetItems({exe.substr(exe.find_last_of(L"\\/") + 1)});
     }
     if (decision.RestoreCheckMark)
         Option_RemoveProgramData->SetChecked(AppInfo.RemoveProgramData);

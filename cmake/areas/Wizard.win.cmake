@@ -1,5 +1,5 @@
 # Windows sources and tests of the uninstaller's wizard window.
-target_sources(mduninstaller PRIVATE uninstaller/MainUnit.cpp uninstaller/WizardProcessList.cpp)
+target_sources(mduninstaller PRIVATE uninstaller/MainUnit.cpp)
 target_link_libraries(mduninstaller PUBLIC mdtoolkit)
 list(APPEND MD_UNINSTALLER_TEST_SOURCES tests/uninstaller/WizardDriver.cpp tests/uninstaller/WizardFlowTest.cpp
   tests/uninstaller/WizardLookTest.cpp)
