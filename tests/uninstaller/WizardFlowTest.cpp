@@ -132,3 +132,37 @@ TEST(SweepkitWizard, AutoCloseEndsTheProgramWhenTheRemovalEnds) {
     EXPECT_EQ(run.WaitForExit(), 0u);
     EXPECT_TRUE(install.NothingLeft());
 }
+
+TEST(SweepkitWizard, AnErrorInPrepareIsShownInTheToolkitsErrorDialogAndTheRemovalGoesOn) {
+    FakeInstall install;
+    const std::wstring shortcut = install.DesktopShortcut();
+    ::SetFileAttributesW(shortcut.c_str(), FILE_ATTRIBUTE_READONLY); // cannot be deleted
+    struct Restore {
+        std::wstring Path;
+        ~Restore() { ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    } restore{shortcut};
+    TWizardRun run(L"-start");
+    HWND wizard = run.Window();
+    ASSERT_TRUE(wizard);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == run.ProcessId() && w != wizard && ::IsWindowVisible(w) &&
+                ::GetWindow(w, GW_OWNER) == wizard)
+                dialog = w;
+        }
+        return dialog != nullptr;
+    })) << "no error dialog";
+    // The timer runs on behind the dialog: the files and the record go, the shortcut stays.
+    ASSERT_TRUE(run.WaitForPage(kSuccess)) << "ended on " << testing::PrintToString(run.SettledPage());
+    EXPECT_FALSE(PathExists(install.InstallFolder()));
+    EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
+    EXPECT_TRUE(PathExists(shortcut));
+    EXPECT_TRUE(run.Screenshot(L"wizard-prepare-error.png", nullptr));
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(dialog); }));
+    run.Key(L"Return"); // "Close"
+    EXPECT_EQ(run.WaitForExit(), 0u) << "a failed Prepare does not fail the removal";
+}
