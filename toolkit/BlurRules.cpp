@@ -62,12 +62,14 @@ std::vector<double> GaussianKernel(double radius) {
     return weights;
 }
 
-void GaussianBlur(std::span<std::uint8_t> pixels, int width, int height, int stride, int bitsPerPixel, double radius) {
+void GaussianBlur(std::span<std::uint8_t> pixels, int width, int height, int stride, int bitsPerPixel,
+                  double radius) {
     if (bitsPerPixel != 24)
         throw std::invalid_argument("GaussianBlur only works for 24-bit bitmaps");
     if (width <= 0 || height <= 0)
         return;
-    if (stride < width * 3 || pixels.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height))
+    if (stride < width * 3 ||
+        pixels.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height))
         throw std::invalid_argument("GaussianBlur: the pixel buffer is smaller than its size");
     const std::vector<double> kernel = GaussianKernel(radius);
     std::vector<std::uint8_t> scratch;

@@ -24,7 +24,8 @@ std::vector<double> GaussianKernel(double radius);
 // Blurs a bottom-up or top-down 24-bit picture in place (rows of stride bytes): a horizontal and
 // then a vertical pass, edge pixels repeated. Any other bit depth raises std::invalid_argument
 // with "GaussianBlur only works for 24-bit bitmaps".
-void GaussianBlur(std::span<std::uint8_t> pixels, int width, int height, int stride, int bitsPerPixel, double radius);
+void GaussianBlur(std::span<std::uint8_t> pixels, int width, int height, int stride, int bitsPerPixel,
+                  double radius);
 
 struct FXScaledSize {
     int Width, Height;

@@ -29,17 +29,17 @@ struct KindEntry {
     int Result;
 };
 constexpr std::array<KindEntry, MsgButtonKindCount> Kinds{{{L"Yes", 6},
-                                                          {L"No", 7},
-                                                          {L"Ok", 1},
-                                                          {L"Cancel", 2},
-                                                          {L"Abort", 3},
-                                                          {L"Retry", 4},
-                                                          {L"Ignore", 5},
-                                                          {L"All", 12},
-                                                          {L"No to All", 13},
-                                                          {L"Yes to All", 14},
-                                                          {L"Help", 9},
-                                                          {L"Close", 8}}};
+                                                           {L"No", 7},
+                                                           {L"Ok", 1},
+                                                           {L"Cancel", 2},
+                                                           {L"Abort", 3},
+                                                           {L"Retry", 4},
+                                                           {L"Ignore", 5},
+                                                           {L"All", 12},
+                                                           {L"No to All", 13},
+                                                           {L"Yes to All", 14},
+                                                           {L"Help", 9},
+                                                           {L"Close", 8}}};
 
 } // namespace
 
@@ -48,7 +48,8 @@ int DynamicButtonWidth(int captionWidth, bool hasIcon, int lineHeight, int minim
     return std::max(width, minimumWidth);
 }
 
-int ButtonRowWidth(std::span<const int> dynamicWidths, bool dynamicSizing, int buttonWidth, int spacing) noexcept {
+int ButtonRowWidth(std::span<const int> dynamicWidths, bool dynamicSizing, int buttonWidth,
+                   int spacing) noexcept {
     if (dynamicSizing)
         return std::accumulate(dynamicWidths.begin(), dynamicWidths.end(), 0,
                                [spacing](int sum, int width) { return sum + width + spacing; });
@@ -101,13 +102,14 @@ FXDialogSize IconDialogSize(FXDialogSize headered, bool hasIcon, int iconSize) n
     return {headered.Width + iconSize + 10, std::max(headered.Height, iconSize + 10)};
 }
 
-ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddingVertical, int iconOffset) noexcept {
+ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddingVertical,
+                            int iconOffset) noexcept {
     const int left = paddingHorizontal + iconOffset;
     return ui::Bounds(left, paddingVertical, size.Width, size.Height);
 }
 
-std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths, int spacing,
-                                int rowWidth) {
+std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths,
+                                int spacing, int rowWidth) {
     std::vector<int> lefts;
     lefts.reserve(widths.size());
     if (layout == types::FXLayout::Beginning) {
@@ -160,14 +162,15 @@ int ModalResultOfKind(FXMsgButton kind) noexcept {
 }
 
 std::optional<FXMsgButton> HighlightedKind(FXMsgButtons buttons) noexcept {
-    for (const FXMsgButton kind :
-         {FXMsgButton::mbYes, FXMsgButton::mbOK, FXMsgButton::mbRetry, FXMsgButton::mbAll, FXMsgButton::mbYesToAll})
+    for (const FXMsgButton kind : {FXMsgButton::mbYes, FXMsgButton::mbOK, FXMsgButton::mbRetry,
+                                   FXMsgButton::mbAll, FXMsgButton::mbYesToAll})
         if (buttons.Contains(kind))
             return kind;
     return std::nullopt;
 }
 
-std::vector<FXDialogButtonInfo> ModalDialogButtons(FXMsgButtons buttons, std::span<const std::wstring> labels) {
+std::vector<FXDialogButtonInfo> ModalDialogButtons(FXMsgButtons buttons,
+                                                   std::span<const std::wstring> labels) {
     const std::optional<FXMsgButton> highlighted = HighlightedKind(buttons);
     std::vector<FXDialogButtonInfo> result;
     for (int ordinal = 0; ordinal < MsgButtonKindCount; ++ordinal) {

@@ -15,7 +15,15 @@
 
 namespace lumo {
 
-enum class FXDialogFlag { ParentCenter, ParentSmoke, AllowMove, MoveParent, ScreenCenter, GetParentActive, GetParentMain };
+enum class FXDialogFlag {
+    ParentCenter,
+    ParentSmoke,
+    AllowMove,
+    MoveParent,
+    ScreenCenter,
+    GetParentActive,
+    GetParentMain
+};
 
 // Bits 0 to 6 of one byte, in the order of FXDialogFlag.
 class FXDialogFlags {
@@ -40,7 +48,9 @@ public:
     constexpr bool operator==(const FXDialogFlags&) const = default;
 
 private:
-    static constexpr std::uint8_t Bit(FXDialogFlag flag) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(flag)); }
+    static constexpr std::uint8_t Bit(FXDialogFlag flag) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(flag));
+    }
     std::uint8_t FBits = DefaultBits;
 };
 
@@ -68,7 +78,8 @@ int DynamicButtonWidth(int captionWidth, bool hasIcon, int lineHeight, int minim
 
 // With dynamic sizing the sum of (width + spacing) over the buttons; otherwise
 // (buttonWidth + spacing) x count + spacing. The two differ by one spacing.
-int ButtonRowWidth(std::span<const int> dynamicWidths, bool dynamicSizing, int buttonWidth, int spacing) noexcept;
+int ButtonRowWidth(std::span<const int> dynamicWidths, bool dynamicSizing, int buttonWidth,
+                   int spacing) noexcept;
 
 // 400 x 0 grown to the row (when there are buttons) and to the body beside it, the body's
 // height added below the row's.
@@ -86,13 +97,14 @@ FXDialogSize HeaderedBodySize(FXDialogSize buttonedBody, std::wstring_view title
 FXDialogSize IconDialogSize(FXDialogSize headered, bool hasIcon, int iconSize) noexcept;
 
 // The content rectangle: (0, 0, size) moved by the padding, and right by iconOffset.
-ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddingVertical, int iconOffset) noexcept;
+ui::TRect DialogContentArea(FXDialogSize size, int paddingHorizontal, int paddingVertical,
+                            int iconOffset) noexcept;
 
 // The left edge of each button (in list order) inside a row of clientWidth (rowWidth as
 // ButtonRowWidth gives it); the first button is the rightmost for Ending and Center, the
 // leftmost for Beginning.
-std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths, int spacing,
-                                int rowWidth);
+std::vector<int> ButtonRowLefts(types::FXLayout layout, int clientWidth, std::span<const int> widths,
+                                int spacing, int rowWidth);
 
 // Button indexes (list order) from left to right: the order Tab moves through them.
 std::vector<int> ButtonTabOrder(types::FXLayout layout, int count);
@@ -102,7 +114,20 @@ std::vector<int> ButtonTabOrder(types::FXLayout layout, int count);
 std::optional<int> EnterButtonIndex(std::span<const FXDialogButtonInfo> buttons, int buttonDefault) noexcept;
 
 // The platform's standard button kinds, by ordinal.
-enum class FXMsgButton { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+enum class FXMsgButton {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp,
+    mbClose
+};
 constexpr int MsgButtonKindCount = 12;
 
 class FXMsgButtons {
@@ -117,7 +142,9 @@ public:
     constexpr bool operator==(const FXMsgButtons&) const = default;
 
 private:
-    static constexpr std::uint16_t Bit(FXMsgButton kind) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind)); }
+    static constexpr std::uint16_t Bit(FXMsgButton kind) {
+        return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
+    }
     std::uint16_t FBits = 0;
 };
 
@@ -130,7 +157,8 @@ constexpr int NoButtonModalResult = 2;
 // The first of mbYes, mbOK, mbRetry, mbAll, mbYesToAll that the set contains.
 std::optional<FXMsgButton> HighlightedKind(FXMsgButtons buttons) noexcept;
 // One entry per kind of the set, in ordinal order; Tag is the kind's ordinal.
-std::vector<FXDialogButtonInfo> ModalDialogButtons(FXMsgButtons buttons, std::span<const std::wstring> labels);
+std::vector<FXDialogButtonInfo> ModalDialogButtons(FXMsgButtons buttons,
+                                                   std::span<const std::wstring> labels);
 // The modal result of the pressed button's tag; a dialog closed without a button (no tag)
 // gives NoButtonModalResult, an unknown tag 0.
 int ModalResultForTag(std::optional<std::int32_t> clickedTag) noexcept;

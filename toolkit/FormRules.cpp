@@ -16,8 +16,8 @@ FXTitleBarColors TitleBarColors(TColor background, TColor foreground) noexcept {
 }
 
 ui::TRect CenterOver(const ui::TRect& parent, int width, int height) noexcept {
-    return ui::Bounds(parent.Left + (parent.Width() - width) / 2, parent.Top + (parent.Height() - height) / 2, width,
-                      height);
+    return ui::Bounds(parent.Left + (parent.Width() - width) / 2, parent.Top + (parent.Height() - height) / 2,
+                      width, height);
 }
 
 ui::TRect ParentFollowing(const ui::TRect& dialog, const ui::TRect& parent) noexcept {

@@ -50,8 +50,8 @@ BitmapPtr CopyFrom(HWND window, const RECT& area) {
         return nullptr;
     {
         vex::TSelectScope selected(memory.get(), bitmap.get());
-        ::BitBlt(memory.get(), 0, 0, width, height, source.get(), window ? 0 : area.left, window ? 0 : area.top,
-                 SRCCOPY);
+        ::BitBlt(memory.get(), 0, 0, width, height, source.get(), window ? 0 : area.left,
+                 window ? 0 : area.top, SRCCOPY);
     }
     auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat24bppRGB);
     Gdiplus::Bitmap screen(bitmap.get(), nullptr);
@@ -74,8 +74,8 @@ void Blur(Gdiplus::Bitmap& bitmap, double radius, int scaleDown) {
     }
     Gdiplus::BitmapData data{};
     Gdiplus::Rect all(0, 0, small.Width, small.Height);
-    if (work.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB, &data) !=
-        Gdiplus::Ok)
+    if (work.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB,
+                      &data) != Gdiplus::Ok)
         return;
     GaussianBlur(std::span(static_cast<std::uint8_t*>(data.Scan0),
                            static_cast<std::size_t>(data.Stride) * static_cast<std::size_t>(small.Height)),
@@ -88,7 +88,8 @@ void Blur(Gdiplus::Bitmap& bitmap, double radius, int scaleDown) {
 }
 
 FXWallpaperFingerprint WallpaperFingerprint() {
-    const std::wstring key = L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    const std::wstring key =
+        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     std::wstring appData = FXQuickReg::GetStringValue(key, L"AppData");
     wchar_t expanded[MAX_PATH]{};
     if (!appData.empty() && ::ExpandEnvironmentStringsW(appData.c_str(), expanded, MAX_PATH))
@@ -97,9 +98,9 @@ FXWallpaperFingerprint WallpaperFingerprint() {
         WIN32_FILE_ATTRIBUTE_DATA info{};
         if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &info))
             continue;
-        return {static_cast<std::int64_t>(ULARGE_INTEGER{{info.ftLastWriteTime.dwLowDateTime,
-                                                          info.ftLastWriteTime.dwHighDateTime}}
-                                              .QuadPart),
+        return {static_cast<std::int64_t>(
+                    ULARGE_INTEGER{{info.ftLastWriteTime.dwLowDateTime, info.ftLastWriteTime.dwHighDateTime}}
+                        .QuadPart),
                 static_cast<std::int64_t>(ULARGE_INTEGER{{info.nFileSizeLow, info.nFileSizeHigh}}.QuadPart)};
     }
     return {};

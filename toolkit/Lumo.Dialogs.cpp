@@ -41,8 +41,9 @@ FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog* dialog, ui::TForm* pa
 LRESULT FXDialogComponentForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The dialog manager turns Enter into IDOK and Esc into IDCANCEL when the focused control
     // does not keep the key.
-    if (message == WM_COMMAND && HIWORD(wParam) == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
-        FDialog && FDialog->DialogKey(LOWORD(wParam)))
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 &&
+        (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && FDialog &&
+        FDialog->DialogKey(LOWORD(wParam)))
         return 0;
     return FXDialogForm::WndProc(message, wParam, lParam);
 }
@@ -159,9 +160,10 @@ std::vector<int> FXButtonedDialog::ButtonWidths() {
     const ui::TFont font = FormFontOfTheme();
     const int lineHeight = MeasureFontText(font, L"Aa.").Height;
     for (const FXDialogButtonInfo& info : FButtons)
-        widths.push_back(ButtonDynamicSizing ? DynamicButtonWidth(MeasureFontText(font, info.Text).Width,
-                                                                  !info.FontIcon.empty(), lineHeight, ButtonWidth)
-                                             : ButtonWidth);
+        widths.push_back(ButtonDynamicSizing
+                             ? DynamicButtonWidth(MeasureFontText(font, info.Text).Width,
+                                                  !info.FontIcon.empty(), lineHeight, ButtonWidth)
+                             : ButtonWidth);
     return widths;
 }
 
@@ -193,8 +195,9 @@ void FXButtonedDialog::BuildForm() {
     FPanelOfButtons->SetAlign(ui::TAlign::alBottom);
     const std::vector<int> widths = ButtonWidths();
     const int clientWidth = form.Width();
-    const std::vector<int> lefts = ButtonRowLefts(ButtonAlignment, clientWidth, widths, ButtonSpacing,
-                                                  ButtonRowWidth(widths, ButtonDynamicSizing, ButtonWidth, ButtonSpacing));
+    const std::vector<int> lefts =
+        ButtonRowLefts(ButtonAlignment, clientWidth, widths, ButtonSpacing,
+                       ButtonRowWidth(widths, ButtonDynamicSizing, ButtonWidth, ButtonSpacing));
     for (int i = 0; i < ButtonCount(); ++i) {
         const FXDialogButtonInfo& info = FButtons[static_cast<std::size_t>(i)];
         auto* button = new FXButton(FPanelOfButtons);
@@ -211,8 +214,8 @@ void FXButtonedDialog::BuildForm() {
         button->Tag = i;
         button->ModalResult = ui::mrClose;
         button->OnClick = [this, i] { ButtonClicked(i); };
-        button->SetBounds(lefts[static_cast<std::size_t>(i)], ButtonSpacing, widths[static_cast<std::size_t>(i)],
-                          ButtonHeight);
+        button->SetBounds(lefts[static_cast<std::size_t>(i)], ButtonSpacing,
+                          widths[static_cast<std::size_t>(i)], ButtonHeight);
         button->SetParent(FPanelOfButtons);
         FButtonControls.push_back(button);
     }
@@ -223,8 +226,8 @@ ui::TModalResult FXButtonedDialog::ShowForm() {
         // Tab follows the row from left to right; the button Enter presses has the focus.
         FForm->Handle();
         for (const int index : ButtonTabOrder(ButtonAlignment, ButtonCount()))
-            ::SetWindowPos(FButtonControls[static_cast<std::size_t>(index)]->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::SetWindowPos(FButtonControls[static_cast<std::size_t>(index)]->Handle(), HWND_BOTTOM, 0, 0, 0,
+                           0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         const std::optional<int> enter = EnterButtonIndex(FButtons, ButtonDefault);
         FXButton* focus = FButtonControls[static_cast<std::size_t>(
             enter ? *enter : ButtonTabOrder(ButtonAlignment, ButtonCount()).front())];
@@ -246,7 +249,8 @@ bool FXButtonedDialog::DialogKey(WORD command) {
         FButtonControls[static_cast<std::size_t>(*enter)]->Click();
         return true;
     }
-    if (command == IDCANCEL && ButtonCancel >= 0 && static_cast<std::size_t>(ButtonCancel) < FButtonControls.size()) {
+    if (command == IDCANCEL && ButtonCancel >= 0 &&
+        static_cast<std::size_t>(ButtonCancel) < FButtonControls.size()) {
         FButtonControls[static_cast<std::size_t>(ButtonCancel)]->Click();
         return true;
     }
@@ -326,7 +330,8 @@ int FXModalDialog::Execute() {
         AddButton(info.Text, info.FontIcon, info.Highlight, info.Tag);
     Run();
     // Closed without a button: not the tag of an earlier execution (which could read as Yes).
-    return ModalResultForTag(FClickedButton >= 0 ? std::optional<std::int32_t>(FClickedButtonTag) : std::nullopt);
+    return ModalResultForTag(FClickedButton >= 0 ? std::optional<std::int32_t>(FClickedButtonTag)
+                                                 : std::nullopt);
 }
 
 // ---- FXIconDialog ----

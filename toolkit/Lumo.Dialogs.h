@@ -139,12 +139,12 @@ public:
 
 class FXIconDialog : public FXHeaderedDialog {
 public:
-    using FXHeaderedDialog::FXHeaderedDialog;
     using FXButtonedDialog::Button;
     using FXButtonedDialog::ButtonCancel;
     using FXButtonedDialog::ButtonCount;
     using FXButtonedDialog::ButtonDefault;
     using FXButtonedDialog::SetButton;
+    using FXHeaderedDialog::FXHeaderedDialog;
 
     FXDialogKind Kind = FXDialogKind::Information;
     int IconSize = 50;

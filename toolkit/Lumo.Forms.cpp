@@ -35,17 +35,18 @@ public:
         ::GetClientRect(form, &client);
         POINT origin{0, 0};
         ::ClientToScreen(form, &origin);
-        FPicture = std::make_unique<ui::TBitmap>(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+        FPicture =
+            std::make_unique<ui::TBitmap>(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
         const vex::UniqueScreenDC screen(::GetDC(nullptr));
-        ::BitBlt(FPicture->Canvas().Handle(), 0, 0, FPicture->Width(), FPicture->Height(), screen.get(), origin.x,
-                 origin.y, SRCCOPY);
+        ::BitBlt(FPicture->Canvas().Handle(), 0, 0, FPicture->Width(), FPicture->Height(), screen.get(),
+                 origin.x, origin.y, SRCCOPY);
     }
 
 protected:
     void Paint(ui::TCanvas& canvas) override {
         if (FPicture)
-            ::BitBlt(canvas.Handle(), 0, 0, FPicture->Width(), FPicture->Height(), FPicture->Canvas().Handle(), 0, 0,
-                     SRCCOPY);
+            ::BitBlt(canvas.Handle(), 0, 0, FPicture->Width(), FPicture->Height(),
+                     FPicture->Canvas().Handle(), 0, 0, SRCCOPY);
         Gdiplus::SolidBrush shade(Gdiplus::Color(static_cast<BYTE>(FAlpha), 0, 0, 0));
         canvas.Graphics().FillRectangle(&shade, 0, 0, Width(), Height());
     }
@@ -157,8 +158,8 @@ void FXCustomForm::CreateParams(ui::TCreateParams& params) {
     if (!FEnableTitlebar || BorderStyle() == ui::TFormBorderStyle::bsNone)
         return;
     // The title bar is ours: no frame of the system's, so the whole window is client area.
-    params.Style &= ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                                        DS_MODALFRAME);
+    params.Style &= ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
+                                        WS_MAXIMIZEBOX | DS_MODALFRAME);
     params.Style |= WS_POPUP;
     if (BorderIcons.SystemMenu)
         params.Style |= WS_SYSMENU;
@@ -259,7 +260,8 @@ void FXCustomForm::UpdateTheme(bool UpdateChildren) {
         fade->StartValue = 0;
         fade->EndValue = 255;
         fade->OnValue = [this, previous](int value) {
-            const TColor c = ColorBlend(previous, FDestColor, static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+            const TColor c =
+                ColorBlend(previous, FDestColor, static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
             if (Ui(c) == Color())
                 return;
             SetWindowUpdateLocked(true);

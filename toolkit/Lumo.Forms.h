@@ -25,7 +25,8 @@ class FXSmokeOverlay;
 constexpr UINT FXM_FORMMOVED = 1537;
 constexpr UINT FXM_FORMRESIZED = 1538;
 
-using FXThemeChange = std::function<void(ui::TComponent* Sender, FXThemeType ThemeChange, bool DarkTheme, TColor Accent)>;
+using FXThemeChange =
+    std::function<void(ui::TComponent* Sender, FXThemeType ThemeChange, bool DarkTheme, TColor Accent)>;
 
 // The caption buttons a form offers (the platform's border icons).
 struct FXBorderIcons {

@@ -47,7 +47,8 @@ void FXPanel::UpdateColors() {
 }
 
 TColor FXPanel::Background() {
-    return FBackground == FXBackgroundColor::Content ? FDrawColors.BackGroundInterior() : FDrawColors.BackGround();
+    return FBackground == FXBackgroundColor::Content ? FDrawColors.BackGroundInterior()
+                                                     : FDrawColors.BackGround();
 }
 
 void FXPanel::UpdateTheme(bool UpdateChildren) {
@@ -69,7 +70,8 @@ LRESULT FXPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = ui::TCustomControl::WndProc(message, wParam, lParam);
     if (message >= FirstToolkitMessage && message <= LastToolkitMessage)
         for (ui::TControl* child : Controls())
-            if (auto* windowed = dynamic_cast<ui::TWinControl*>(child); windowed && windowed->HandleAllocated())
+            if (auto* windowed = dynamic_cast<ui::TWinControl*>(child);
+                windowed && windowed->HandleAllocated())
                 ::SendMessageW(windowed->Handle(), message, wParam, lParam);
     if (message == WM_SIZE && FAccentLine)
         Invalidate();

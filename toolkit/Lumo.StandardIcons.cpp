@@ -57,8 +57,8 @@ void FXStandardIcon::SetProportional(bool value) {
 void FXStandardIcon::BoundsChanged() {
     // A proportional icon stays square: the side that changed decides.
     if (FProportional && !FSquaring && Width() != Height()) {
-        const ui::TRect square = ProportionalBounds(ui::Bounds(Left(), Top(), FLastWidth, FLastHeight),
-                                                    BoundsRect(), true);
+        const ui::TRect square =
+            ProportionalBounds(ui::Bounds(Left(), Top(), FLastWidth, FLastHeight), BoundsRect(), true);
         FSquaring = true;
         SetBounds(square.Left, square.Top, square.Width(), square.Height());
         FSquaring = false;
@@ -102,7 +102,8 @@ void FXStandardIcon::PaintGlyph(ui::TCanvas& canvas) {
     const int w = FMainRect.Width(), h = FMainRect.Height();
     const TColor fore = FDrawColors->ForeGround();
     Gdiplus::Graphics& g = canvas.Graphics();
-    Gdiplus::Pen pen(GdiColor(fore), static_cast<Gdiplus::REAL>(std::max(1, StandardIconPenWidth(w, FPenWidth))));
+    Gdiplus::Pen pen(GdiColor(fore),
+                     static_cast<Gdiplus::REAL>(std::max(1, StandardIconPenWidth(w, FPenWidth))));
     pen.SetStartCap(Gdiplus::LineCapRound);
     pen.SetEndCap(Gdiplus::LineCapRound);
     pen.SetLineJoin(Gdiplus::LineJoinRound);
@@ -134,8 +135,9 @@ void FXStandardIcon::PaintGlyph(ui::TCanvas& canvas) {
         font.Color = static_cast<ui::TColor>(fore);
         canvas.Font = font;
         const FXTextExtent extent = TextExtent(canvas, text);
-        canvas.TextRect(ui::Bounds(w / 2 - extent.Width / 2 + FMainRect.Left, h / 2 - extent.Height / 2 + FMainRect.Top,
-                                   extent.Width + 2, extent.Height),
+        canvas.TextRect(ui::Bounds(w / 2 - extent.Width / 2 + FMainRect.Left,
+                                   h / 2 - extent.Height / 2 + FMainRect.Top, extent.Width + 2,
+                                   extent.Height),
                         text, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
         break;
     }

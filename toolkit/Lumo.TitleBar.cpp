@@ -43,9 +43,9 @@ void TTitleBarPanel::SetActive(bool active) {
 ui::TRect TTitleBarPanel::ButtonRect(FXCaptionButton button) const {
     int slot = -1;
     int index = 0;
-    for (const auto& [shown, which] : {std::pair{ShowClose, FXCaptionButton::Close},
-                                      std::pair{ShowMaximize, FXCaptionButton::Maximize},
-                                      std::pair{ShowMinimize, FXCaptionButton::Minimize}}) {
+    for (const auto& [shown, which] :
+         {std::pair{ShowClose, FXCaptionButton::Close}, std::pair{ShowMaximize, FXCaptionButton::Maximize},
+          std::pair{ShowMinimize, FXCaptionButton::Minimize}}) {
         if (!shown)
             continue;
         if (which == button)
@@ -59,7 +59,8 @@ ui::TRect TTitleBarPanel::ButtonRect(FXCaptionButton button) const {
 }
 
 FXCaptionButton TTitleBarPanel::ButtonAt(int x, int y) const {
-    for (const FXCaptionButton button : {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize}) {
+    for (const FXCaptionButton button :
+         {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize}) {
         const ui::TRect r = ButtonRect(button);
         if (r.Width() > 0 && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom)
             return button;
@@ -76,9 +77,11 @@ void TTitleBarPanel::Paint(ui::TCanvas& canvas) {
     if (ShowIcon && form) {
         const int size = 16;
         if (auto icon = reinterpret_cast<HICON>(::GetClassLongPtrW(form->Handle(), GCLP_HICONSM)))
-            ::DrawIconEx(canvas.Handle(), left, (Height() - size) / 2, icon, size, size, 0, nullptr, DI_NORMAL);
+            ::DrawIconEx(canvas.Handle(), left, (Height() - size) / 2, icon, size, size, 0, nullptr,
+                         DI_NORMAL);
         else if (auto large = reinterpret_cast<HICON>(::GetClassLongPtrW(form->Handle(), GCLP_HICON)))
-            ::DrawIconEx(canvas.Handle(), left, (Height() - size) / 2, large, size, size, 0, nullptr, DI_NORMAL);
+            ::DrawIconEx(canvas.Handle(), left, (Height() - size) / 2, large, size, size, 0, nullptr,
+                         DI_NORMAL);
         left += size + 10;
     }
     if (form) {
@@ -86,13 +89,15 @@ void TTitleBarPanel::Paint(ui::TCanvas& canvas) {
         canvas.Font.Size = 12;
         canvas.Font.Color = Ui(foreground);
         int right = Width();
-        for (const FXCaptionButton b : {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize})
+        for (const FXCaptionButton b :
+             {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize})
             if (const ui::TRect r = ButtonRect(b); r.Width() > 0)
                 right = std::min(right, r.Left);
         canvas.TextRect({left, 0, right - 8, Height()}, form->Caption(),
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    for (const FXCaptionButton b : {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize})
+    for (const FXCaptionButton b :
+         {FXCaptionButton::Close, FXCaptionButton::Maximize, FXCaptionButton::Minimize})
         PaintButton(canvas, b);
 }
 
@@ -103,8 +108,10 @@ void TTitleBarPanel::PaintButton(ui::TCanvas& canvas, FXCaptionButton button) {
     TColor back = FActive ? FColors.ButtonBackground : FColors.ButtonInactiveBackground;
     TColor fore = FActive ? FColors.ButtonForeground : FColors.ButtonInactiveForeground;
     if (button == FPressed && button == FHover) {
-        back = button == FXCaptionButton::Close ? ColorFromRGB(241, 112, 122) : FColors.ButtonPressedBackground;
-        fore = button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : FColors.ButtonPressedForeground;
+        back =
+            button == FXCaptionButton::Close ? ColorFromRGB(241, 112, 122) : FColors.ButtonPressedBackground;
+        fore =
+            button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : FColors.ButtonPressedForeground;
     } else if (button == FHover) {
         // The close button turns red under the mouse, as the system's own does.
         back = button == FXCaptionButton::Close ? ColorFromRGB(196, 43, 28) : FColors.ButtonHoverBackground;
@@ -188,7 +195,8 @@ LRESULT TTitleBarPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (::GetCapture() == FWindow)
             ::ReleaseCapture();
         Invalidate();
-        if (pressed != FXCaptionButton::None && pressed == ButtonAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+        if (pressed != FXCaptionButton::None &&
+            pressed == ButtonAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
             CaptionButtonClicked(pressed);
         return 0;
     }
@@ -248,7 +256,8 @@ LRESULT FXTitleBarPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = TTitleBarPanel::WndProc(message, wParam, lParam);
     if (message >= FirstToolkitMessage && message <= LastToolkitMessage)
         for (ui::TControl* child : Controls())
-            if (auto* windowed = dynamic_cast<ui::TWinControl*>(child); windowed && windowed->HandleAllocated())
+            if (auto* windowed = dynamic_cast<ui::TWinControl*>(child);
+                windowed && windowed->HandleAllocated())
                 ::SendMessageW(windowed->Handle(), message, wParam, lParam);
     return result;
 }

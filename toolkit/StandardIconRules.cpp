@@ -54,7 +54,8 @@ int StandardIconFontSize(int contentWidth, int contentHeight) noexcept {
 std::array<FXIconPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept {
     const double w = content.Width(), h = content.Height();
     const auto at = [&](double x, double y) {
-        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
+        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)),
+                           static_cast<int>(std::trunc(content.Top + y))};
     };
     return {at(w / 4.9, h / 1.9), at(w / 2.5, h / 1.4), at(w / 1.35, h / 3.6)};
 }
@@ -62,7 +63,8 @@ std::array<FXIconPoint, 3> CheckmarkPoints(const ui::TRect& content) noexcept {
 std::array<FXIconPoint, 4> ErrorCrossPoints(const ui::TRect& content) noexcept {
     const double w = content.Width(), h = content.Height();
     const auto at = [&](double x, double y) {
-        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)), static_cast<int>(std::trunc(content.Top + y))};
+        return FXIconPoint{static_cast<int>(std::trunc(content.Left + x)),
+                           static_cast<int>(std::trunc(content.Top + y))};
     };
     return {at(w / 3, h / 3), at(w - w / 3, h - h / 3), at(w - w / 3, h / 3), at(w / 3, h - h / 3)};
 }
@@ -80,7 +82,8 @@ std::array<FXIconPoint, 5> StarPath(int contentWidth, int contentHeight) noexcep
     return {p0, p2, p4, p1, p3};
 }
 
-ui::TRect ProportionalBounds(const ui::TRect& current, const ui::TRect& requested, bool proportional) noexcept {
+ui::TRect ProportionalBounds(const ui::TRect& current, const ui::TRect& requested,
+                             bool proportional) noexcept {
     if (!proportional)
         return requested;
     if (requested.Width() != current.Width())

@@ -38,6 +38,7 @@ std::array<FXIconPoint, 5> StarPath(int contentWidth, int contentHeight) noexcep
 
 // The bounds a proportional icon takes for a request: height follows a changed width, else
 // width follows a changed height. Not proportional: the request as it is.
-ui::TRect ProportionalBounds(const ui::TRect& current, const ui::TRect& requested, bool proportional) noexcept;
+ui::TRect ProportionalBounds(const ui::TRect& current, const ui::TRect& requested,
+                             bool proportional) noexcept;
 
 } // namespace lumo

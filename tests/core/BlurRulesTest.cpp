@@ -20,8 +20,8 @@ TEST(BlurRules, KernelIsNormalisedCutAndBounded) {
             EXPECT_LT(k[i], k[i - 1]);
     }
     EXPECT_EQ(GaussianKernel(0).size(), 1u);
-    EXPECT_EQ(GaussianKernel(40.0).size(), 51u);  // capped at 50 taps
-    EXPECT_LT(GaussianKernel(3.0).size(), 12u);    // cut long before the cap
+    EXPECT_EQ(GaussianKernel(40.0).size(), 51u); // capped at 50 taps
+    EXPECT_LT(GaussianKernel(3.0).size(), 12u);  // cut long before the cap
 }
 
 TEST(BlurRules, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
@@ -33,11 +33,11 @@ TEST(BlurRules, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
                 pixels[static_cast<std::size_t>(y * stride + x * 3 + c)] = x < 10 ? 0 : 200;
     GaussianBlur(pixels, width, height, stride, 24, 3.0);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * stride + x * 3)]; };
-    EXPECT_EQ(at(0, 1), 0);     // edge pixels repeated: the dark side stays dark at the border
+    EXPECT_EQ(at(0, 1), 0); // edge pixels repeated: the dark side stays dark at the border
     EXPECT_EQ(at(19, 1), 200);
-    EXPECT_GT(at(9, 1), 0);     // the edge is softened on both sides
+    EXPECT_GT(at(9, 1), 0); // the edge is softened on both sides
     EXPECT_LT(at(10, 1), 200);
-    EXPECT_EQ(at(9, 0), at(9, 2)); // rows alike stay alike
+    EXPECT_EQ(at(9, 0), at(9, 2));                             // rows alike stay alike
     EXPECT_EQ(pixels[static_cast<std::size_t>(width * 3)], 7); // row padding untouched
 }
 

@@ -111,7 +111,8 @@ TEST(DialogRules, LongTitleCapsTheWidthAt1000) {
 
 TEST(DialogRules, DegenerateMeasurementsEndTheSearch) {
     // Nothing measurable, no buttons (width 0), or no text: the search ends and sizes stay sane.
-    EXPECT_EQ(HeaderedBodySize({0, 0}, L"Title", L"Some text here", Nothing, Nothing), (FXDialogSize{0, 8 + 25}));
+    EXPECT_EQ(HeaderedBodySize({0, 0}, L"Title", L"Some text here", Nothing, Nothing),
+              (FXDialogSize{0, 8 + 25}));
     const FXDialogSize fromZero = HeaderedBodySize({0, 0}, L"", L"a b c d e f g", Monospace, Monospace);
     EXPECT_GT(fromZero.Width, 0);
     EXPECT_LE(fromZero.Width, 1000);
@@ -129,9 +130,11 @@ TEST(DialogRules, ButtonPlacementAndTabOrder) {
     const std::array<int, 2> widths{110, 110};
     const int fixedRow = ButtonRowWidth(widths, false, 110, 10); // 250
     // Ending: the first button is the rightmost, one spacing from the edge.
-    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Ending, 440, widths, 10, fixedRow), (std::vector<int>{320, 200}));
+    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Ending, 440, widths, 10, fixedRow),
+              (std::vector<int>{320, 200}));
     // Beginning: list order from the left.
-    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Beginning, 440, widths, 10, fixedRow), (std::vector<int>{10, 130}));
+    EXPECT_EQ(ButtonRowLefts(types::FXLayout::Beginning, 440, widths, 10, fixedRow),
+              (std::vector<int>{10, 130}));
     // Center: the row's slack is split evenly.
     const std::vector<int> centred = ButtonRowLefts(types::FXLayout::Center, 440, widths, 10, fixedRow);
     EXPECT_EQ(centred, (std::vector<int>{225, 105}));
@@ -142,9 +145,9 @@ TEST(DialogRules, ButtonPlacementAndTabOrder) {
 }
 
 TEST(DialogRules, EnterPressesTheDefaultElseTheHighlightedButton) {
-    const std::array<FXDialogButtonInfo, 3> buttons{
-        FXDialogButtonInfo{L"A", L"", false, 0}, FXDialogButtonInfo{L"B", L"", true, 1},
-        FXDialogButtonInfo{L"C", L"", true, 2}};
+    const std::array<FXDialogButtonInfo, 3> buttons{FXDialogButtonInfo{L"A", L"", false, 0},
+                                                    FXDialogButtonInfo{L"B", L"", true, 1},
+                                                    FXDialogButtonInfo{L"C", L"", true, 2}};
     EXPECT_EQ(EnterButtonIndex(buttons, -1), 1);
     EXPECT_EQ(EnterButtonIndex(buttons, 2), 2);
     EXPECT_EQ(EnterButtonIndex(buttons, 7), 1);
@@ -162,8 +165,10 @@ TEST(DialogRules, ModalButtonsOrderHighlightAndResults) {
         {"yes no", {FXMsgButton::mbNo, FXMsgButton::mbYes}, {L"Yes", L"No"}, 0},
         {"ok cancel", {FXMsgButton::mbOK, FXMsgButton::mbCancel}, {L"Ok", L"Cancel"}, 0},
         {"no cancel", {FXMsgButton::mbNo, FXMsgButton::mbCancel}, {L"No", L"Cancel"}, std::nullopt},
-        {"retry before all", {FXMsgButton::mbAll, FXMsgButton::mbRetry, FXMsgButton::mbAbort},
-         {L"Abort", L"Retry", L"All"}, 1},
+        {"retry before all",
+         {FXMsgButton::mbAll, FXMsgButton::mbRetry, FXMsgButton::mbAbort},
+         {L"Abort", L"Retry", L"All"},
+         1},
         {"close", {FXMsgButton::mbClose}, {L"Close"}, std::nullopt},
     };
     for (const Case& c : cases) {

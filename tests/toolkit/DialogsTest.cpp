@@ -45,8 +45,12 @@ TEST_F(DialogsTest, MessageDialogButtonsOrderHighlightAndResults) {
         {"yes no", {FXMsgButton::mbYes, FXMsgButton::mbNo}, {L"No", L"Yes"}, L"Yes", L"No", 7},
         {"ok cancel", {FXMsgButton::mbOK, FXMsgButton::mbCancel}, {L"Cancel", L"Ok"}, L"Ok", L"Cancel", 2},
         {"no cancel", {FXMsgButton::mbNo, FXMsgButton::mbCancel}, {L"Cancel", L"No"}, L"", L"No", 7},
-        {"retry", {FXMsgButton::mbAbort, FXMsgButton::mbRetry, FXMsgButton::mbIgnore},
-         {L"Ignore", L"Retry", L"Abort"}, L"Retry", L"Ignore", 5},
+        {"retry",
+         {FXMsgButton::mbAbort, FXMsgButton::mbRetry, FXMsgButton::mbIgnore},
+         {L"Ignore", L"Retry", L"Abort"},
+         L"Retry",
+         L"Ignore",
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -59,7 +63,8 @@ TEST_F(DialogsTest, MessageDialogButtonsOrderHighlightAndResults) {
             ASSERT_EQ(buttons.size(), c.LeftToRight.size());
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 EXPECT_EQ(Caption(buttons[i]), c.LeftToRight[i]);
-                EXPECT_EQ(buttons[i]->ButtonKind() == FXButtonKind::Accent, buttons[i]->Text() == c.Highlighted);
+                EXPECT_EQ(buttons[i]->ButtonKind() == FXButtonKind::Accent,
+                          buttons[i]->Text() == c.Highlighted);
                 EXPECT_FALSE(buttons[i]->Default());
                 EXPECT_FALSE(buttons[i]->Cancel());
             }
@@ -330,8 +335,9 @@ TEST_F(DialogsTest, LongTextDialogScreenshot) {
     dialog.Title = L"Melodeck could not be removed completely";
     std::wstring text = L"Some files are still in use by another program. ";
     for (int i = 0; i < 6; ++i)
-        text += L"Close every window of the program, then try again; files that stay behind are removed the next "
-                L"time the computer starts. ";
+        text +=
+            L"Close every window of the program, then try again; files that stay behind are removed the next "
+            L"time the computer starts. ";
     dialog.Text = text;
     dialog.Buttons = {FXMsgButton::mbRetry, FXMsgButton::mbCancel};
     WhenOpen driver([&](FXDialogComponentForm& form) {

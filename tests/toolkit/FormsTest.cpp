@@ -17,7 +17,8 @@ namespace {
 // Puts the theme mode back after a test that forces one.
 class ThemeModeScope {
 public:
-    explicit ThemeModeScope(FXDarkSetting mode) : FOld(ThemeManager().DarkThemeMode()), FOldDark(ThemeManager().DarkTheme()) {
+    explicit ThemeModeScope(FXDarkSetting mode)
+        : FOld(ThemeManager().DarkThemeMode()), FOldDark(ThemeManager().DarkTheme()) {
         ThemeManager().SetDarkThemeMode(mode);
     }
     ~ThemeModeScope() {
@@ -78,7 +79,8 @@ TEST_F(FormsTest, ThemeColoursReachTheFormAndItsTitleBar) {
         EXPECT_EQ(bar.ButtonHoverBackground, c.Hover);
         EXPECT_EQ(bar.ButtonPressedBackground, c.Pressed);
         // What the screen shows inside the title bar and below it.
-        ASSERT_TRUE(PumpUntil([&] { return uitest::PixelAt(form.Handle(), 200, 40) == static_cast<COLORREF>(c.Background); }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return uitest::PixelAt(form.Handle(), 200, 40) == static_cast<COLORREF>(c.Background); }));
         EXPECT_EQ(uitest::PixelAt(form.Handle(), 200, 5), static_cast<COLORREF>(c.Background));
     }
 }

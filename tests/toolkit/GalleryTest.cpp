@@ -74,8 +74,8 @@ public:
         Card->SetBounds(470, top, 286, 300);
         Card->SetParent(this);
         List = new FXLinearStringsList(Card);
-        List->SetItems({L"Program files", L"Shortcuts", L"Settings", L"Browser data", L"Extensions",
-                        L"Notifications"});
+        List->SetItems(
+            {L"Program files", L"Shortcuts", L"Settings", L"Browser data", L"Extensions", L"Notifications"});
         List->SetItemHeight(34);
         List->SetFullLine(true);
         List->SetBounds(8, 8, 250, 284);

@@ -115,6 +115,17 @@ TEST(Progress, PausedAndErrorColours) {
     }
 }
 
+TEST(Progress, ValueAndOpacityByPublishedName) {
+    FormFixture f;
+    FXProgress* bar = MakeProgress(f.Form, 200);
+    bar->Animations = false;
+    const ui::TPublishedProperty* value = bar->Published().Find(L"value");
+    ASSERT_NE(value, nullptr);
+    value->Set(*bar, ui::TPropValue(std::int64_t{40}));
+    EXPECT_EQ(bar->Value(), 40);
+    EXPECT_NE(bar->Published().Find(L"Opacity"), nullptr); // the base's list still counts
+}
+
 TEST(Progress, ResetAndZeroSize) {
     FormFixture f;
     FXProgress* bar = MakeProgress(f.Form, 200);

@@ -242,8 +242,9 @@ TEST_F(ThemeManagerTest, UnhandledExceptionsAreShownWithTheirTexts) {
         DialogAnswers answers({L"Halt", L"No"});
         ASSERT_TRUE(ui::Queue([] { throw std::runtime_error("Second."); }));
         ASSERT_TRUE(PumpUntil([&] { return answers.Texts.size() == 2 && !dialogtest::OpenDialog(); }));
-        EXPECT_NE(answers.Texts[1].find(L"Are you sure?\n"
-                                        L"Are you sure you want to halt the application? Data may be lost or corrupted."),
+        EXPECT_NE(answers.Texts[1].find(
+                      L"Are you sure?\n"
+                      L"Are you sure you want to halt the application? Data may be lost or corrupted."),
                   std::wstring::npos);
     }
     // The handler is removed with the manager.
