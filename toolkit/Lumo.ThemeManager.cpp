@@ -7,7 +7,8 @@
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "ui/Application.h"
-#include "ui/Dialogs.h"
+#include "toolkit/Lumo.Dialogs.h"
+#include "toolkit/Lumo.QuickDialogs.h"
 #include "ui/Timers.h"
 
 #include <algorithm>
@@ -246,19 +247,22 @@ void FXThemeManager::HandleException(std::exception_ptr error) {
 }
 
 void FXThemeManager::ShowException(const std::wstring& message) {
-    // Until the toolkit's own dialogs exist, a message box with the same texts and buttons.
-    std::vector<std::wstring> buttons{L"Close", L"Copy"};
+    FXIconDialog dialog;
+    dialog.Kind = FXDialogKind::Error;
+    dialog.Title = L"Application error";
+    dialog.Text = message;
+    dialog.AddButton(L"Close", L"", true, 0);
+    dialog.AddButton(L"Copy", L"\uE8C8", false, 0);
     if (ExceptionDisplayHalt)
-        buttons.push_back(L"Halt");
+        dialog.AddButton(L"Halt", L"\uECE4", false, 0);
     ::MessageBeep(MB_ICONHAND);
-    const int pressed =
-        ui::MessageDlgButtons(message, L"Application error", ui::TMsgDlgType::mtError, buttons, 0);
+    const int pressed = dialog.Execute();
     if (pressed == 1) {
         CopyToClipboard(message);
     } else if (pressed == 2) {
-        if (ui::MessageDlg(L"Are you sure you want to halt the application? Data may be lost or corrupted.",
-                           ui::TMsgDlgType::mtConfirmation, ui::TMsgDlgButtons::mbYesNo,
-                           L"Are you sure?") == IDYES)
+        if (QuickDialog(L"Are you sure?",
+                        L"Are you sure you want to halt the application? Data may be lost or corrupted.",
+                        {FXMsgButton::mbYes, FXMsgButton::mbNo}) == IDYES)
             ::TerminateProcess(::GetCurrentProcess(), 1);
     }
 }

@@ -3,6 +3,8 @@
 #include "ui/Application.h"
 #include "ui/Timers.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/toolkit/DialogTestSupport.h"
+#include "toolkit/Lumo.TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -199,24 +201,59 @@ TEST_F(ThemeManagerTest, ColorizationMessageUpdatesAtMostOncePerSecond) {
     EXPECT_EQ(form.Updates, 2);       // the form recolours each time
 }
 
+namespace {
+
+// Answers the toolkit dialogs that open, in turn, by pressing the button of the given caption,
+// and keeps the texts each showed.
+class DialogAnswers {
+public:
+    explicit DialogAnswers(std::vector<std::wstring> captions) : FCaptions(std::move(captions)) {
+        FTimer.SetInterval(40);
+        FTimer.OnTimer = [this] {
+            FXDialogComponentForm* form = dialogtest::OpenDialog();
+            if (!form || form == FLast || FCaptions.empty())
+                return;
+            FLast = form;
+            std::wstring texts;
+            for (FXTextBox* box : dialogtest::ControlsOf<FXTextBox>(*form))
+                texts += box->Text() + L"\n";
+            Texts.push_back(texts);
+            const std::wstring caption = FCaptions.front();
+            FCaptions.erase(FCaptions.begin());
+            for (FXButton* button : dialogtest::RowButtons(*form))
+                if (button->Text() == caption)
+                    dialogtest::Click(button->Handle());
+        };
+        FTimer.SetEnabled(true);
+    }
+    std::vector<std::wstring> Texts;
+
+private:
+    std::vector<std::wstring> FCaptions;
+    ui::TTimer FTimer{nullptr};
+    FXDialogComponentForm* FLast = nullptr;
+};
+
+} // namespace
+
 TEST_F(ThemeManagerTest, UnhandledExceptionsAreShownWithTheirTexts) {
     const bool hadHandler = static_cast<bool>(ui::Application().OnException);
     auto manager = std::make_unique<FXThemeManager>();
     {
-        uitest::MessageBoxAnswers answers({100}); // "Close"
+        DialogAnswers answers({L"Close"});
         ASSERT_TRUE(ui::Queue([] { throw std::runtime_error("Something broke."); }));
-        ASSERT_TRUE(PumpUntil([&] { return !answers.Texts.empty(); }));
-        PumpUntil([] { return false; }, 100);
-        EXPECT_EQ(answers.Texts.front(), L"Something broke.");
+        ASSERT_TRUE(PumpUntil([&] { return !answers.Texts.empty() && !dialogtest::OpenDialog(); }));
+        EXPECT_NE(answers.Texts.front().find(L"Application error\nSomething broke.\n"), std::wstring::npos);
     }
     // Halt asks first; "No" keeps the program running.
     {
-        uitest::MessageBoxAnswers answers({102, IDNO});
+        DialogAnswers answers({L"Halt", L"No"});
         ASSERT_TRUE(ui::Queue([] { throw std::runtime_error("Second."); }));
-        ASSERT_TRUE(PumpUntil([&] { return answers.Texts.size() == 2; }));
-        PumpUntil([] { return false; }, 100);
-        EXPECT_EQ(answers.Texts[1],
-                  L"Are you sure you want to halt the application? Data may be lost or corrupted.");
+        ASSERT_TRUE(PumpUntil([&] { return answers.Texts.size() == 2 && !dialogtest::OpenDialog(); }));
+        EXPECT_NE(answers.Texts[1].find(
+                      L"Are you sure?\n"
+                      L"Are you sure you want to halt the application? Data may be lost or corrupted."),
+                  std::wstring::npos);
     }
     // The handler is removed with the manager.
     manager.reset();
