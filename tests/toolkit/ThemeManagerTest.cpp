@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Timers.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/toolkit/SavedRegistryValue.h"
 #include "tests/toolkit/DialogTestSupport.h"
 #include "toolkit/Lumo.TextBox.h"
 
@@ -13,39 +14,13 @@
 #include <stdexcept>
 
 using namespace lumo;
+using toolkittest::PersonalizeKey;
+using toolkittest::SavedDword;
 using uitest::PumpUntil;
 
 namespace {
 
-constexpr wchar_t PersonalizeKey[] =
-    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t DwmKey[] = L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\DWM";
-
-// Keeps a value of the real registry as it was and puts it back afterwards.
-class SavedDword {
-public:
-    SavedDword(const wchar_t* key, const wchar_t* name) : FKey(key), FName(name) {
-        vex::TWinRegistry registry;
-        registry.CreateKey(FKey);
-        if (registry.GetValueExists(FKey, FName))
-            FOld = registry.GetIntValue(FKey, FName);
-    }
-    ~SavedDword() {
-        vex::TWinRegistry registry;
-        if (FOld)
-            registry.WriteIntValue(FKey, FName, *FOld);
-        else
-            registry.DeleteValue(FKey, FName);
-    }
-    void Set(std::uint32_t value) const {
-        ASSERT_TRUE(vex::TWinRegistry().WriteIntValue(FKey, FName, static_cast<std::int32_t>(value)));
-    }
-    void Remove() const { vex::TWinRegistry().DeleteValue(FKey, FName); }
-
-private:
-    std::wstring FKey, FName;
-    std::optional<std::int32_t> FOld;
-};
 
 // Stands in for a toolkit form: counts the theme updates it is told of.
 class TListener : public IFXComponent {
