@@ -73,8 +73,16 @@ lumo::FXIconView* NewIcon(ui::TComponent* owner, std::wstring glyphs) {
     return icon;
 }
 
+// Enter belongs to the navigation button: the character its key makes must not also press or
+// toggle the control that has the focus.
+void SwallowEnter(wchar_t& key) {
+    if (key == L'\r')
+        key = 0;
+}
+
 lumo::CImage* NewPicture(ui::TComponent* owner, const wchar_t* resource, lumo::TDrawMode mode) {
     auto* image = new lumo::CImage(owner);
+    image->SetTabStop(false); // a picture is not something to act on
     image->LoadFromResource(::GetModuleHandleW(nullptr), resource, RT_RCDATA);
     image->SetDrawMode(mode);
     return image;
@@ -194,6 +202,7 @@ void TUninstaller::BuildWelcome() {
             PressNext();
         }
     };
+    Option_RemoveProgramData->OnKeyPress = SwallowEnter; // the box must not toggle as well
 }
 
 void TUninstaller::BuildProcesses() {
@@ -219,6 +228,7 @@ void TUninstaller::BuildProcesses() {
             PressNext();
         }
     };
+    Navigation_Terminate->OnKeyPress = SwallowEnter;
 
     Process_Names =
         Aligned(new lumo::FXLinearStringsList(this), Page_Processes, ui::TAlign::alClient, {10, 10, 10, 10});
@@ -357,6 +367,8 @@ void TUninstaller::PressNext() {
 }
 
 void TUninstaller::AnimatePage(ui::TWinControl* newPage, ui::TWinControl* oldPage) {
+    // Disabled here too: the animation's own start event comes through the worker, a moment later.
+    Navigation_Next->SetEnabled(false);
     newPage->BringToFront();
     if (auto* layout = dynamic_cast<lumo::FXLayout*>(newPage))
         layout->PaddingFill().SetAround(5);

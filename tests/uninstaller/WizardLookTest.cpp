@@ -108,6 +108,12 @@ TEST(SweepkitWizardLook, TheWindowFollowsTheThemeWhileItIsOpen) {
 
 TEST(SweepkitWizardKeys, TabReachesTheCheckBoxSpaceClearsItAndEnterStillUninstalls) {
     FakeInstall install;
+    // With the program running, Enter first leads to the Processes page: the choice is read only
+    // later, so a box toggled by that Enter would delete the data after all.
+    const std::wstring event = testsupport::UniqueName(L"mdwizardbox");
+    vex::UniqueKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, event.c_str()));
+    auto ours =
+        testsupport::StartProcess(L"\"" + install.InstallFolder() + L"\\Melodeck.exe\" wait " + event);
     TWizardRun run(L"");
     ASSERT_TRUE(run.WaitForPage(kWelcome));
     HWND box = run.Child(L"Remove leftover program data");
@@ -115,8 +121,16 @@ TEST(SweepkitWizardKeys, TabReachesTheCheckBoxSpaceClearsItAndEnterStillUninstal
     for (int i = 0; i < 6 && run.Focused() != box; ++i)
         run.Key(L"Tab");
     ASSERT_EQ(run.Focused(), box) << "Tab never reached the check box";
+    run.Key(L"Tab");
+    EXPECT_EQ(run.Focused(), run.Child(L"Uninstall")) << "the pictures take no Tab stop";
+    run.Key(L"shift+Tab");
+    ASSERT_EQ(run.Focused(), box);
     run.Key(L"space");
     run.Key(L"Return"); // the navigation button's, though the check box has the focus
+    ASSERT_TRUE(run.WaitForPage(kProcesses));
+    ::SetEvent(release.get());
+    ASSERT_EQ(::WaitForSingleObject(ours.get(), 20000), WAIT_OBJECT_0);
+    run.Key(L"Return");
     ASSERT_TRUE(run.WaitForPage(kSuccess)) << "ended on " << testing::PrintToString(run.SettledPage());
     EXPECT_FALSE(PathExists(install.InstallFolder()));
     EXPECT_TRUE(PathExists(install.DataFolder() + L"\\settings.ini")) << "the box was cleared";
