@@ -245,6 +245,18 @@ void FXButton::UpdateRects() {
     FLayout = LayoutButton(in);
 }
 
+// "Checked" and "StateEnabled".
+const ui::TPropertyList& FXButton::Published() const {
+    // The base's list is the same for every control; only the first call builds this one.
+    static const ui::TPropertyList properties = [this] {
+        ui::TPropertyList list(&FXWindowsControl::Published());
+        list.Boolean(L"Checked", &FXButton::Checked, &FXButton::SetChecked)
+            .Boolean(L"StateEnabled", &FXButton::StateEnabled, &FXButton::SetStateEnabled);
+        return list;
+    }();
+    return properties;
+}
+
 TColor FXButton::Background() {
     return FDrawColors->BackGround();
 }

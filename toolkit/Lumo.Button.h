@@ -116,6 +116,8 @@ public:
     bool AnimationRunning() const { return FAnimationRunning; }
 
     TColor Background() override;
+    // Adds the control's own published properties to the base's.
+    const ui::TPropertyList& Published() const override;
 
     std::wstring AccessibleName() const override;
     long AccessibleRole() const override;

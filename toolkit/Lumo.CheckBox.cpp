@@ -155,6 +155,17 @@ void FXCheckBox::UpdateRects() {
     FRects = LayoutCheckBox(ContentRect(), FLayout, boxWidth, FTextSpacing, FImage->Enabled(), imageSize);
 }
 
+// "Checked".
+const ui::TPropertyList& FXCheckBox::Published() const {
+    // The base's list is the same for every control; only the first call builds this one.
+    static const ui::TPropertyList properties = [this] {
+        ui::TPropertyList list(&FXWindowsControl::Published());
+        list.Boolean(L"Checked", &FXCheckBox::Checked, &FXCheckBox::SetChecked);
+        return list;
+    }();
+    return properties;
+}
+
 TColor FXCheckBox::Background() {
     return FDrawColors->BackGround();
 }

@@ -62,6 +62,8 @@ public:
     const ui::TRect& ImageRect() const { return FRects.ImageRect; }
 
     TColor Background() override;
+    // Adds the control's own published properties to the base's.
+    const ui::TPropertyList& Published() const override;
     void Click() override;
 
     std::wstring AccessibleName() const override;

@@ -214,6 +214,17 @@ void FXProgress::UpdateRects() {
     FLayout = LayoutProgress(FDrawRect, geometry);
 }
 
+// "Value", so an animation can move the bar by name.
+const ui::TPropertyList& FXProgress::Published() const {
+    // The base's list is the same for every control; only the first call builds this one.
+    static const ui::TPropertyList properties = [this] {
+        ui::TPropertyList list(&FXWindowsControl::Published());
+        list.Integer(L"Value", &FXProgress::Value, &FXProgress::SetValue);
+        return list;
+    }();
+    return properties;
+}
+
 TColor FXProgress::Background() {
     return FDrawColors->BackGround();
 }

@@ -48,6 +48,8 @@ public:
     bool ValueAnimating() const { return FValueWorking; }
     bool IntermediateRunning() const { return FThreadActive; }
     TColor Background() override;
+    // Adds the control's own published properties to the base's.
+    const ui::TPropertyList& Published() const override;
 
     std::wstring AccessibleName() const override;
     long AccessibleRole() const override;

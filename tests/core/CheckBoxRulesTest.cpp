@@ -91,8 +91,9 @@ TEST(CheckBoxRules, LayoutPerSide) {
         const FXCheckBoxLayout out = LayoutCheckBox({0, 0, 180, 30}, c.Layout, 20, 6, c.Icon, 30);
         EXPECT_EQ(out.IconRect, c.IconRect);
         EXPECT_EQ(out.TextRect, c.TextRect);
-        if (c.Icon)
+        if (c.Icon) {
             EXPECT_EQ(out.ImageRect, c.ImageRect);
+        }
         EXPECT_EQ(out.TextAlignment, c.Alignment);
     }
 }

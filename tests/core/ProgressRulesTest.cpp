@@ -78,8 +78,9 @@ TEST(ProgressRules, IntermediateSegmentOn300Pixels) {
         const int before = state.Offset;
         state = NextIntermediateStep(state, 300);
         ++steps;
-        if (state.Phase == 0)
+        if (state.Phase == 0) {
             EXPECT_EQ(state.Offset - before, 10);
+        }
     }
     EXPECT_EQ(steps, 30);
     // Past the end it re-enters from the left as a 137-pixel segment moving 15 per step.

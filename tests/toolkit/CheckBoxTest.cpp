@@ -48,6 +48,26 @@ TEST(CheckBox, ClicksCycleWithGrayed) {
     EXPECT_EQ(box->State(), FXCheckBoxState::Unchecked);
 }
 
+TEST(CheckBox, MouseClickToggles) {
+    FormFixture f;
+    FXCheckBox* box = MakeCheckBox(f.Form);
+    int changes = 0;
+    box->OnChange = [&] { ++changes; };
+    const HWND window = box->Handle();
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->InteractionState(), FXControlState::Hover);
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->InteractionState(), FXControlState::Press);
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
+    EXPECT_EQ(box->State(), FXCheckBoxState::Checked);
+    EXPECT_EQ(changes, 1);
+    // Released outside: no click.
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 12));
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(500, 12));
+    EXPECT_EQ(box->State(), FXCheckBoxState::Checked);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(CheckBox, CheckMarkAnimatesUnlessLoading) {
     FormFixture f;
     FXCheckBox* box = MakeCheckBox(f.Form);

@@ -73,13 +73,14 @@ TEST(Progress, IntermediateSegmentRunsAndWraps) {
         const ui::TRect& b = segments[i];
         if (b.Left < a.Left)
             continue; // re-entered from the left
-        if (b.Width() == 100)
+        if (b.Width() == 100) {
             EXPECT_EQ(b.Left - a.Left, 10) << i;
-        else if (b.Width() == 137) {
+        } else if (b.Width() == 137) {
             EXPECT_EQ(b.Left - a.Left, 15) << i;
             sawWide = true;
-        } else
+        } else {
             ADD_FAILURE() << "segment of " << b.Width();
+        }
     }
     EXPECT_TRUE(sawWide);
     const size_t count = segments.size();
@@ -112,6 +113,17 @@ TEST(Progress, PausedAndErrorColours) {
         // The track beyond the filled part is the other theme's interior.
         EXPECT_EQ(bar->FinishedBuffer().Pixel(150, 10), c.Dark ? 0xFBFBFB : 0x2B2B2B);
     }
+}
+
+TEST(Progress, ValueAndOpacityByPublishedName) {
+    FormFixture f;
+    FXProgress* bar = MakeProgress(f.Form, 200);
+    bar->Animations = false;
+    const ui::TPublishedProperty* value = bar->Published().Find(L"value");
+    ASSERT_NE(value, nullptr);
+    value->Set(*bar, ui::TPropValue(std::int64_t{40}));
+    EXPECT_EQ(bar->Value(), 40);
+    EXPECT_NE(bar->Published().Find(L"Opacity"), nullptr); // the base's list still counts
 }
 
 TEST(Progress, ResetAndZeroSize) {
