@@ -133,6 +133,15 @@ void FXCustomForm::InitializeTitlebar() {
     UpdateTheme(false);
 }
 
+void FXCustomForm::SetTitlebarEnabled(bool value) {
+    FEnableTitlebar = value && GetWindowsVersion() >= 6.0f;
+    PlaceTitleBar();
+    if (HandleAllocated())
+        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Realign();
+}
+
 int FXCustomForm::GetTitlebarHeight() const {
     return FEnableTitlebar ? FTitlebarHeight : 0;
 }
@@ -442,8 +451,8 @@ void FXForm::SetFullScreen(bool value) {
     if (value) {
         FRestoredPosition = NormalBounds();
         FRestoredBorder = BorderStyle();
-        if (TitleBarControl())
-            TitleBarControl()->SetVisible(false);
+        FRestoredTitlebar = TitlebarEnabled();
+        SetTitlebarEnabled(false);
         SetBorderStyle(ui::TFormBorderStyle::bsNone);
         MONITORINFO info{};
         info.cbSize = sizeof info;
@@ -452,8 +461,7 @@ void FXForm::SetFullScreen(bool value) {
         SetBounds(m.left, m.top, m.right - m.left, m.bottom - m.top);
     } else {
         SetBorderStyle(FRestoredBorder);
-        if (TitleBarControl())
-            TitleBarControl()->SetVisible(TitlebarEnabled());
+        SetTitlebarEnabled(FRestoredTitlebar);
         SetBoundsRect(FRestoredPosition);
     }
     Realign();
