@@ -87,7 +87,28 @@ double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
 
 struct TRuntimeResult {
     double LoadMs = -1, FramesShownPerSecond = 0, PageFramesPerSecond = 0;
+    double HostCpuAnimated = 0, HostCpuStill = 0; // % of one core
 };
+
+// CPU time this process spent, in seconds.
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto seconds = [](const FILETIME& t) {
+        return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// The host's share of a core while the message loop runs for the given time.
+double HostCpuPercent(int milliseconds) {
+    const double before = ProcessCpuSeconds();
+    const auto start = Clock::now();
+    uitest::PumpUntil([] { return false; }, milliseconds);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (ProcessCpuSeconds() - before) / wall;
+}
 
 TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& animatedUrl,
                               const std::wstring& profile) {
@@ -122,6 +143,10 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     const int before = completed;
     browser->Navigate(animatedUrl);
     uitest::PumpUntil([&] { return completed > before; }, 20000);
+    uitest::PumpUntil([] { return false; }, 1000); // settle
+    // Before anything subscribes to the frames: a subscriber gets a copy of each.
+    result.HostCpuAnimated = HostCpuPercent(3000);
+
     // Every frame the browser sends reaches the view and, as a protocol event, this counter.
     UINT_PTR shown = 0;
     browser->OnDevToolsProtocolEventReceived = [&](browser::TCustomEdgeBrowser*, const std::wstring& name,
@@ -150,6 +175,13 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.FramesShownPerSecond = (frames() - shownBefore) / seconds;
     result.PageFramesPerSecond = (pageFrames() - pageBefore) / seconds;
+
+    const int still = completed;
+    browser->Navigate(url + L"?still");
+    uitest::PumpUntil([&] { return completed > still; }, 20000);
+    browser->ExecuteScript(L"document.body.innerHTML = '<p>Nothing moves here</p>'");
+    uitest::PumpUntil([] { return false; }, 1000); // settle
+    result.HostCpuStill = HostCpuPercent(3000);
     return result;
 }
 
@@ -174,5 +206,7 @@ int main() {
                 runtime.FramesShownPerSecond, runtime.PageFramesPerSecond,
                 runtime.PageFramesPerSecond > 0 ? runtime.FramesShownPerSecond / runtime.PageFramesPerSecond
                                                 : 0.0);
+    std::printf("host CPU: %.1f %% of a core while the page animates, %.1f %% while nothing moves\n",
+                runtime.HostCpuAnimated, runtime.HostCpuStill);
     return 0;
 }

@@ -62,8 +62,11 @@ target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp runtime/CdpConnection.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
   runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp)
-target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus)
-target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
+target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus windowscodecs)
+# A music player is on for hours: the page is shown at no more frames a second than this.
+set(MELODECK_SCREENCAST_FPS 30 CACHE STRING "The most frames a second the page is shown at (0: no limit)")
+target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>
+  MELODECK_SCREENCAST_FPS=${MELODECK_SCREENCAST_FPS})
 
 # Our "WebView2Loader.dll": the runtime behind the loader's entry points.
 add_library(WebView2Loader SHARED runtime/Loader.cpp)

@@ -149,6 +149,10 @@ md_add_test(update_tests SOURCES tests/update/VersionService.cpp tests/update/Up
 target_include_directories(update_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_compile_definitions(update_tests PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
 
+# A main window takes the media keys as hot keys, and hot keys belong to the whole desktop: two
+# test programs with main windows side by side would each find the keys held by the other.
+set_tests_properties(shell_tests update_tests PROPERTIES RESOURCE_LOCK desktop_media_keys)
+
 # The environment overrides as a release build has them: the shell's environment built with the
 # setting off, whatever this build's own setting.
 md_add_test(release_overrides_tests SOURCES tests/update/DevOverridesTest.cpp shell/ShellEnvironment.cpp

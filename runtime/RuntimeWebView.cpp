@@ -220,11 +220,14 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
         if (!frame.contains("parentId")) {
             FSource = FromUtf8(frame.value("url", std::string()) + frame.value("urlFragment", std::string()));
             SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
-            HistoryChanged.Raise(static_cast<ICoreWebView2*>(this), static_cast<IUnknown*>(nullptr));
+            RefreshHistory();
         }
     } else if (method == "Page.lifecycleEvent") {
         if (params.value("name", std::string()) != "load")
             return;
+        // Asked again here: while a new document commits the browser may not answer yet, and
+        // going back or forward reports no navigation of its own.
+        RefreshHistory();
         const std::string loader = params.value("loaderId", std::string());
         FLoadedLoaders.push_back(loader);
         if (FLoadedLoaders.size() > 16)
@@ -234,10 +237,18 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
     } else if (method == "Page.navigatedWithinDocument") {
         FSource = FromUtf8(params.value("url", std::string()));
         SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
+        RefreshHistory();
     } else if (method == "Page.screencastFrame") {
-        Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
-        if (FView)
-            FView->ShowFrame(params.value("data", std::string()));
+        const int frameSession = params.value("sessionId", 0);
+        auto ack = [this, self = TComPtr<ICoreWebView2>(this), frameSession] {
+            if (!FClosed)
+                Send("Page.screencastFrameAck", {{"sessionId", frameSession}});
+        };
+        const auto data = params.find("data");
+        if (FView && data != params.end() && data->is_string())
+            FView->ShowFrame(data->get_ref<const std::string&>(), std::move(ack));
+        else
+            ack();
     } else if (method == "Inspector.targetCrashed") {
         RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
     }
@@ -307,22 +318,62 @@ HRESULT TRuntimeWebView::Stop() {
     return S_OK;
 }
 
+// The page's own history, as the browser keeps it: what it reports after each navigation
+// answers CanGoBack/CanGoForward, and going back or forward moves to a listed entry.
+// HistoryChanged is raised when what it reports has changed.
+void TRuntimeWebView::RefreshHistory() {
+    TComPtr<ICoreWebView2> self(this);
+    Send("Page.getNavigationHistory", nlohmann::json::object(),
+         [this, self](const nlohmann::json& result, const nlohmann::json* error) {
+             if (error)
+                 return;
+             std::vector<int> ids;
+             int index = -1;
+             const auto entries = result.value("entries", nlohmann::json::array());
+             const int current = result.value("currentIndex", -1);
+             for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+                 const auto& entry = entries[static_cast<size_t>(i)];
+                 if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer())
+                     continue;
+                 // The blank page a new target starts on is not part of the page's history.
+                 if (i == 0 && entry.value("url", std::string()) == "about:blank")
+                     continue;
+                 if (i == current)
+                     index = static_cast<int>(ids.size());
+                 ids.push_back(entry["id"].get<int>());
+             }
+             if (ids == FHistoryEntries && index == FHistoryIndex)
+                 return;
+             FHistoryEntries = std::move(ids);
+             FHistoryIndex = index;
+             HistoryChanged.Raise(static_cast<ICoreWebView2*>(this), static_cast<IUnknown*>(nullptr));
+         });
+}
+
+void TRuntimeWebView::GoToHistoryEntry(int offset) {
+    const int target = FHistoryIndex + offset;
+    if (FHistoryIndex < 0 || target < 0 || target >= static_cast<int>(FHistoryEntries.size()))
+        return;
+    Send("Page.navigateToHistoryEntry", {{"entryId", FHistoryEntries[static_cast<size_t>(target)]}});
+}
+
 HRESULT TRuntimeWebView::GoBack() {
-    Send("Runtime.evaluate", {{"expression", "history.back()"}});
+    GoToHistoryEntry(-1);
     return S_OK;
 }
 
 HRESULT TRuntimeWebView::GoForward() {
-    Send("Runtime.evaluate", {{"expression", "history.forward()"}});
+    GoToHistoryEntry(1);
     return S_OK;
 }
 
 HRESULT TRuntimeWebView::get_CanGoBack(BOOL* value) {
-    return ReturnValue(FALSE, value);
+    return ReturnValue(FHistoryIndex > 0 ? TRUE : FALSE, value);
 }
 
 HRESULT TRuntimeWebView::get_CanGoForward(BOOL* value) {
-    return ReturnValue(FALSE, value);
+    const bool forward = FHistoryIndex >= 0 && FHistoryIndex + 1 < static_cast<int>(FHistoryEntries.size());
+    return ReturnValue(forward ? TRUE : FALSE, value);
 }
 
 HRESULT TRuntimeWebView::get_BrowserProcessId(UINT32* value) {
@@ -439,6 +490,7 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
     : FWebView(std::move(webView)), FParent(parent), FView(std::make_unique<TScreencastView>(parent)),
       FSession(FWebView->Session()) {
     ++FSession->OpenControllers;
+    FView->SetMaxFramesPerSecond(MELODECK_SCREENCAST_FPS);
     FView->SendInput = [this](const std::string& method, nlohmann::json params) {
         if (FWebView)
             FWebView->SendInput(method, std::move(params));

@@ -151,6 +151,8 @@ private:
     void CompleteNavigation(bool success, int status);
     void RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void RefreshTitle(std::function<void()> then);
+    void RefreshHistory();
+    void GoToHistoryEntry(int offset);
     void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);
     void ApplyResourceFilters();
     void HandleRequestPaused(const nlohmann::json& params);
@@ -159,6 +161,8 @@ private:
     std::string FTargetId, FSessionId;
     browser::TComPtr<TRuntimeSettings> FSettings;
     std::wstring FSource, FTitle;
+    std::vector<int> FHistoryEntries; // entry ids, oldest first
+    int FHistoryIndex = -1;
     bool FNavigationPending = false;
     UINT64 FNavigationId = 0;
     // The document a navigation loads, and documents whose load has fired: a navigation

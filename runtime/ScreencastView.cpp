@@ -6,39 +6,65 @@
 #include "common/ComPtr.h"
 
 #include <objidl.h>
-#include <shlwapi.h>
 #include <windowsx.h>
 
-#include <gdiplus.h>
+#include <utility>
+
+#include <wincodec.h>
 
 namespace rt {
 namespace {
 
 const wchar_t kClassName[] = L"MdRuntimeView";
 
-// GDI+ lives as long as the process: shutting it down from a library's unload is not allowed.
-bool StartGdiplus() {
-    static const bool started = [] {
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+const UINT_PTR kPaceTimer = 1;
+
+// The imaging factory of this thread, made once: frames arrive many times a second.
+IWICImagingFactory* ImagingFactory() {
+    static const auto factory = [] {
+        IWICImagingFactory* made = nullptr;
+        ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made));
+        return vex::TComPtr<IWICImagingFactory>::Attach(made);
     }();
-    return started;
+    return factory.get();
 }
 
+// Decodes straight into a top-down 32-bit DIB section: one copy from the decoder to the bitmap
+// that is painted.
 HBITMAP DecodeImage(const std::string& bytes, SIZE& size) {
-    if (!StartGdiplus())
+    IWICImagingFactory* factory = ImagingFactory();
+    if (!factory || bytes.empty())
         return nullptr;
-    const auto stream = vex::TComPtr<IStream>::Attach(
-        ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
-    if (!stream)
+    vex::TComPtr<IWICStream> stream;
+    vex::TComPtr<IWICBitmapDecoder> decoder;
+    vex::TComPtr<IWICBitmapFrameDecode> frame;
+    vex::TComPtr<IWICBitmapSource> converted;
+    UINT width = 0, height = 0;
+    if (FAILED(factory->CreateStream(stream.put())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.put())) ||
+        FAILED(decoder->GetFrame(0, frame.put())) ||
+        FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), converted.put())) ||
+        FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 ||
+        height > 16384)
         return nullptr;
-    HBITMAP result = nullptr;
-    Gdiplus::Bitmap image(stream.get());
-    if (image.GetLastStatus() == Gdiplus::Ok &&
-        image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &result) == Gdiplus::Ok)
-        size = {static_cast<LONG>(image.GetWidth()), static_cast<LONG>(image.GetHeight())};
-    return result;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    vex::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UINT stride = width * 4;
+    if (!bitmap || !bits ||
+        FAILED(converted->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
+        return nullptr;
+    size = {static_cast<LONG>(width), static_cast<LONG>(height)};
+    return bitmap.release();
 }
 
 const char* KeyName(WPARAM key) {
@@ -96,7 +122,8 @@ TScreencastView::~TScreencastView() {
         DestroyBoundWindow();
 }
 
-bool TScreencastView::ShowFrame(const std::string& encoded) {
+bool TScreencastView::ShowFrame(std::string_view encoded, std::function<void()> ack) {
+    Acknowledge(std::move(ack));
     const auto bytes = Base64Decode(encoded);
     if (!bytes)
         return false;
@@ -110,6 +137,27 @@ bool TScreencastView::ShowFrame(const std::string& encoded) {
     return true;
 }
 
+void TScreencastView::Acknowledge(std::function<void()> ack) {
+    if (!ack)
+        return;
+    const ULONGLONG now = ::GetTickCount64();
+    const ULONGLONG due = FLastAck + FFrameIntervalMs;
+    if (FFrameIntervalMs == 0 || now >= due ||
+        !::SetTimer(FWindow, kPaceTimer, static_cast<UINT>(due - now), nullptr)) {
+        FLastAck = now;
+        ack();
+        return;
+    }
+    FPendingAck = std::move(ack); // at most one frame is unacknowledged at a time
+}
+
+void TScreencastView::AcknowledgePending() {
+    ::KillTimer(FWindow, kPaceTimer);
+    FLastAck = ::GetTickCount64();
+    if (auto ack = std::exchange(FPendingAck, nullptr))
+        ack();
+}
+
 LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
@@ -117,6 +165,12 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_TIMER:
+        if (wParam == kPaceTimer) {
+            AcknowledgePending();
+            return 0;
+        }
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_MOUSEACTIVATE:
@@ -194,10 +248,9 @@ void TScreencastView::Paint() {
     if (FFrame) {
         const vex::UniqueMemoryDC memory(::CreateCompatibleDC(dc));
         const vex::TSelectScope selected(memory.get(), FFrame.get());
-        // The frame is the page at device size: one to one unless a resize is under way.
-        ::SetStretchBltMode(dc, HALFTONE);
-        ::StretchBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.get(), 0, 0, FFrameSize.cx, FFrameSize.cy,
-                     SRCCOPY);
+        // The frame is the page at device size; a resize under way shows it unscaled until the
+        // next frame comes at the new size.
+        ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.get(), 0, 0, SRCCOPY);
         ::ExcludeClipRect(dc, 0, 0, FFrameSize.cx, FFrameSize.cy);
     }
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,12 @@ public:
     TScreencastView& operator=(const TScreencastView&) = delete;
 
     HWND Handle() const { return FWindow; }
-    // A frame as the browser encodes it (JPEG or PNG); false when it cannot be decoded.
-    bool ShowFrame(const std::string& encoded);
+    // A frame as the browser encodes it (base64 of JPEG or PNG); false when it cannot be decoded.
+    // The browser sends the next frame once this one is acknowledged: ack runs no sooner than
+    // the frame interval after the previous one, which paces the screencast.
+    bool ShowFrame(std::string_view encoded, std::function<void()> ack);
+    // At most this many frames a second (0: no limit).
+    void SetMaxFramesPerSecond(int fps) { FFrameIntervalMs = fps > 0 ? 1000 / fps : 0; }
     // Page pixels per window pixel, for input coordinates.
     void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
 
@@ -34,6 +39,8 @@ public:
 private:
     LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint();
+    void Acknowledge(std::function<void()> ack);
+    void AcknowledgePending();
     void Mouse(const char* type, LPARAM position, const char* button, int clickCount);
     void Wheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void Key(const char* type, WPARAM wParam, LPARAM lParam);
@@ -41,6 +48,9 @@ private:
 
     vex::UniqueBitmap FFrame;
     SIZE FFrameSize{};
+    DWORD FFrameIntervalMs = 0;
+    ULONGLONG FLastAck = 0;
+    std::function<void()> FPendingAck;
     double FZoom = 1.0;
     int FButtons = 0; // the DevTools button mask of the buttons held
 };

@@ -9,6 +9,7 @@ md_session_start
 cd "$MD_BUILD_DIR/win"
 "$md_root/cmake/wine-run.sh" ./removal_bench.exe
 "$md_root/cmake/wine-run.sh" ./runtime_bench.exe
+"$md_root/cmake/wine-run.sh" ./wizard_bench.exe
 "$md_root/cmake/wine-run.sh" ./toolkit_bench.exe
 # Built only where makensis is installed.
 if [ -f ./install_bench.exe ]; then

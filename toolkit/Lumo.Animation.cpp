@@ -56,6 +56,7 @@ struct TIntAni::Settings {
     TAniDoneProc Done;
     bool Animate;
     bool FreeOnFinish;
+    TIntAniCancel Cancel;
 };
 
 TIntAni::TIntAni() = default;
@@ -89,7 +90,8 @@ void TIntAni::Start() {
                       OnSync,
                       OnDone,
                       ClientAreaAnimation(),
-                      FFreeOnFinish};
+                      FFreeOnFinish,
+                      Cancel};
     FThread = std::make_unique<TAnimationThread>(
         [this, settings](TAnimationThread& thread) { Execute(thread, settings); });
     FThread->Start();
@@ -106,16 +108,28 @@ void TIntAni::WaitFor() {
 }
 
 void TIntAni::Execute(TAnimationThread& thread, const Settings& s) {
+    Run(thread, s);
+    // Freed on the GUI thread, where the owner's other calls come from; the destructor joins
+    // this worker, which is about to end. Also after a stop: nobody else holds the object.
+    // A GUI thread that takes no more work is ending with the program: nothing is freed then.
+    if (s.FreeOnFinish)
+        static_cast<void>(ui::Queue([this] { delete this; }));
+}
+
+void TIntAni::Run(TAnimationThread& thread, const Settings& s) {
     if (!s.Curve)
         return;
     // Each hand-off owns a copy of the callback: a callback that frees this animator must not
-    // free the function it is running.
+    // free the function it is running. The cancel flag is read on the GUI thread, where the
+    // owner sets it, so a cancelled owner is never called back.
     const auto hand = [&](int value) {
         FCurrentValue = value;
-        return thread.Synchronize([sync = s.Sync, value] {
-            if (sync)
+        if (s.Cancel.Cancelled())
+            return false;
+        return thread.Synchronize([sync = s.Sync, cancel = s.Cancel, value] {
+            if (sync && !cancel.Cancelled())
                 sync(value);
-        });
+        }) && !s.Cancel.Cancelled();
     };
     if (!s.Animate) {
         FPercent = 1.0;
@@ -136,16 +150,10 @@ void TIntAni::Execute(TAnimationThread& thread, const Settings& s) {
                 return;
         }
     }
-    if (!thread.Synchronize([done = s.Done] {
-            if (done)
-                done();
-        }))
-        return;
-    // Freed on the GUI thread, where the owner's other calls come from; the destructor joins
-    // this worker, which is about to end.
-    // A GUI thread that takes no more work is ending with the program: nothing is freed then.
-    if (s.FreeOnFinish)
-        static_cast<void>(ui::Queue([this] { delete this; }));
+    static_cast<void>(thread.Synchronize([done = s.Done, cancel = s.Cancel] {
+        if (done && !cancel.Cancelled())
+            done();
+    }));
 }
 
 // --- FXAnimationController
@@ -364,10 +372,12 @@ bool FXAnimationController::RunPass(TAnimationThread& thread, const Run& run, bo
         if (!thread.WaitWhilePaused())
             return false;
         FStepValue = step;
+        // The step's own time starts before the write: writing the value repaints, and that is
+        // most of what the compensation is there to make up for.
+        const std::int64_t started = NowMs();
         const std::int64_t value = StepValue(run.Kind, step, total, inverse);
         if (run.ComponentBased && !thread.Synchronize([this, value] { WriteValue(value); }))
             return false;
-        const std::int64_t started = NowMs();
         if (run.HasStep && !thread.Synchronize([this, step, total] {
                 const TAniStepEvent handler = OnStep;
                 if (handler)
@@ -450,6 +460,9 @@ void FXAsyncAnim::SetRunning(bool value) {
 void FXAsyncAnim::SetPaused(bool value) {
     if (FStatus == FXTaskStatus::Stopped || value == Paused())
         return;
+    // The run sleeps on the thread that started it: paused from there, nothing could resume it.
+    if (value && ::GetCurrentThreadId() == FRunThread)
+        return;
     FStatus = value ? FXTaskStatus::Paused : FXTaskStatus::Running;
 }
 
@@ -469,6 +482,7 @@ void FXAsyncAnim::Start() {
     FStep = 0;
     FTotalSteps = plan.TotalSteps;
     FStatus = FXTaskStatus::Running;
+    FRunThread = ::GetCurrentThreadId();
     BeginRun();
     // A cancelled run ends stopped, so the animator can be started again.
     if (animate && !DelayWait()) {
@@ -492,8 +506,8 @@ void FXAsyncAnim::Start() {
             continue;
         }
         FStep = step;
+        const std::int64_t started = NowMs(); // the value's write counts, as for the controller
         DoStep(step, plan.TotalSteps);
-        const std::int64_t started = NowMs();
         if (OnStep)
             OnStep();
         if (FCancel)

@@ -26,11 +26,25 @@ void SetClientAreaAnimationOverride(std::optional<bool> animate);
 using TAniSyncProc = std::function<void(int Value)>;
 using TAniDoneProc = std::function<void()>;
 
+// Held by the owner of a self-freeing animator it does not keep: once cancelled (on the GUI
+// thread, e.g. from the owner's destructor) no more callbacks run, and the animator ends at its
+// next step and frees itself.
+class TIntAniCancel {
+public:
+    TIntAniCancel() : FFlag(std::make_shared<std::atomic<bool>>(false)) {}
+    void Cancel() const { FFlag->store(true); }
+    bool Cancelled() const { return FFlag->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> FFlag;
+};
+
 class TIntAni {
 public:
     TIntAni();
-    // With FreeOnFinish the object deletes itself (on the GUI thread) after OnDone: create it with
-    // new and do not keep the pointer past Start.
+    // With FreeOnFinish the object deletes itself (on the GUI thread) when its run ends, finished
+    // or stopped: create it with new, do not keep the pointer past Start, and stop it through
+    // Cancel.
     TIntAni(bool FreeOnFinish, TAniKind aAniKind, TAniFunctionKind aAniFunctionKind, int aStartValue,
             int aDeltaValue, TAniSyncProc aSyncProc, TAniDoneProc aDoneProc);
     // Ends the run (no further callbacks) and waits for the worker.
@@ -54,6 +68,9 @@ public:
     double Percent() const { return FPercent; }
     bool Running() const;
 
+    // Cancelling it stops this animator's callbacks; several animators may share one.
+    TIntAniCancel Cancel;
+
     // Runs once, from the GUI thread; the settings above are taken as they are now.
     void Start();
     // The run stops before its next hand-off; nothing more reaches OnSync or OnDone.
@@ -64,6 +81,7 @@ public:
 private:
     struct Settings;
     void Execute(TAnimationThread& thread, const Settings& settings);
+    void Run(TAnimationThread& thread, const Settings& settings);
 
     bool FFreeOnFinish = false;
     std::unique_ptr<TAnimationThread> FThread;
@@ -212,6 +230,7 @@ private:
     int FSteps = 0;
     std::atomic<FXTaskStatus> FStatus{FXTaskStatus::Stopped};
     std::atomic<bool> FCancel{false};
+    std::atomic<unsigned long> FRunThread{0}; // the thread a run sleeps on
     int FStep = 0;
     int FTotalSteps = 0;
 };

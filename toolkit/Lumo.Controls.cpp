@@ -1,4 +1,5 @@
 #include "toolkit/Lumo.Controls.h"
+#include "toolkit/IconFont.h"
 
 #include "toolkit/Lumo.ThemeManager.h"
 
@@ -245,7 +246,8 @@ void FXIconSelect::DrawIcon(ui::TCanvas& canvas, const ui::TRect& rect) const {
     case FXIconType::SegoeIcon:
         break;
     }
-    if (FSelectSegoe.empty() || rect.Width() <= 0 || rect.Height() <= 0)
+    const std::wstring glyphs = IconGlyphs(FSelectSegoe);
+    if (glyphs.empty() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     const ui::TFont saved = canvas.Font;
     ui::TFont font = canvas.Font;
@@ -256,12 +258,12 @@ void FXIconSelect::DrawIcon(ui::TCanvas& canvas, const ui::TRect& rect) const {
         const FXTextExtent e = TextExtent(canvas, glyph);
         return FXGlyphExtent{e.Width, e.Height};
     };
-    const std::optional<int> height = FitIconFontHeight(FSelectSegoe, rect.Width(), rect.Height(), measure);
+    const std::optional<int> height = FitIconFontHeight(glyphs, rect.Width(), rect.Height(), measure);
     if (height) {
         font.Size = *height;
         canvas.Font = font;
         canvas.Graphics().Flush(Gdiplus::FlushIntentionSync);
-        for (const std::wstring& glyph : SplitGlyphs(FSelectSegoe))
+        for (const std::wstring& glyph : SplitGlyphs(glyphs))
             canvas.TextRect(rect, glyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
     canvas.Font = saved;

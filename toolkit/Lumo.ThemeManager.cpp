@@ -94,6 +94,9 @@ float GetWindowsVersion() {
 }
 
 FXThemeManager::FXThemeManager() {
+    // System-colour constants carry the platform's colour index in their low byte.
+    SetSystemColorResolver(
+        [](TColor color) noexcept { return static_cast<TColor>(::GetSysColor(color & 0xFF)); });
     FDarkTheme = IsSystemDarkTheme();
     FDarkThemeMode = FXDarkSetting::Auto;
     LastUpdate = ::GetTickCount64();

@@ -11,7 +11,8 @@ bool DarkThemeFromSetting(std::optional<std::uint32_t> appsUseLightTheme) noexce
 TColor AccentFromSetting(std::optional<std::uint32_t> accentColor, bool lighten) noexcept {
     TColor accent = DefaultSystemAccent;
     if (accentColor)
-        accent = static_cast<TColor>(*accentColor % 0xFF000000u);
+        // The alpha byte goes; what is left is a colour, never a system-colour constant.
+        accent = static_cast<TColor>(*accentColor % 0xFF000000u & 0xFFFFFFu);
     return lighten ? ColorShift(accent, AccentLightening) : accent;
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<Gdiplus::Bitmap> Resampled(Gdiplus::Bitmap& image, int width, in
     Gdiplus::Graphics g(scaled.get());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-    g.SetInterpolationMode(smooth ? Gdiplus::InterpolationModeHighQualityBicubic
+    g.SetInterpolationMode(smooth ? Gdiplus::InterpolationModeHighQualityBilinear
                                   : Gdiplus::InterpolationModeHighQuality);
     Gdiplus::ImageAttributes attributes;
     TakeEdgesFromPicture(attributes);
@@ -55,7 +55,7 @@ void DrawPicture(Gdiplus::Graphics& g, Gdiplus::Bitmap& image, const ui::TRect& 
     g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
     g.SetInterpolationMode(exact    ? Gdiplus::InterpolationModeNearestNeighbor
-                           : smooth ? Gdiplus::InterpolationModeHighQualityBicubic
+                           : smooth ? Gdiplus::InterpolationModeHighQualityBilinear
                                     : Gdiplus::InterpolationModeHighQuality);
     // Upper-left, upper-right and lower-left corners: swapped edges draw the picture mirrored.
     const Gdiplus::Point corners[3] = {

@@ -12,6 +12,8 @@
 #include "common/Vex.Windows.h"
 #include "common/WinError.h"
 #include "common/WinHandles.h"
+#include "toolkit/Lumo.Dialogs.h"
+#include "toolkit/Lumo.QuickDialogs.h"
 
 #include <sddl.h>
 #include <tlhelp32.h>
@@ -96,20 +98,14 @@ void ConsoleLog(const std::wstring& text) {
 }
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text, ui::TMsgDlgButtons buttons) {
-    const HWND owner = WizardWindow && ::IsWindowVisible(WizardWindow) ? WizardWindow : nullptr;
-    UINT flags = MB_TASKMODAL;
-    switch (buttons) {
-    case ui::TMsgDlgButtons::mbYesNo:
-        flags |= MB_YESNO;
-        break;
-    case ui::TMsgDlgButtons::mbOKCancel:
-        flags |= MB_OKCANCEL;
-        break;
-    default:
-        flags |= MB_OK;
-        break;
-    }
-    ::MessageBoxW(owner, text.c_str(), title.c_str(), flags);
+    ui::TForm* owner = nullptr;
+    if (WizardWindow && ::IsWindowVisible(WizardWindow))
+        owner = dynamic_cast<ui::TForm*>(ui::TWinControl::FromHandle(WizardWindow));
+    lumo::FXModalDialog dialog(owner);
+    dialog.Title = title;
+    dialog.Text = text;
+    dialog.Buttons = lumo::MsgButtonsOf(buttons);
+    dialog.Execute();
 }
 
 void FatalError(const std::wstring& text, int exitCode) {

@@ -23,6 +23,7 @@ bool UninstallSucceeded = false;
 bool Closing = false;
 TProcess FoundProcess;
 std::function<bool()> CloseWizard;
+int FinishExitCode = 1;
 
 namespace {
 
@@ -211,10 +212,10 @@ void FinishUninstall() {
             ExecuteProgram(SystemProgramPath(L"cmd.exe"), false, *parameters, false,
                            ExpandPath(L"%SYSTEMROOT%"));
     }
-    const int exitCode = UninstallSucceeded ? 0 : 1;
+    FinishExitCode = UninstallSucceeded ? 0 : 1;
     if (CloseWizard && CloseWizard())
         return;
-    EndProgram(exitCode);
+    EndProgram(FinishExitCode);
 }
 
 void FinishIfAutoClose() {

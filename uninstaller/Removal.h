@@ -28,5 +28,7 @@ bool TerminateFoundProcess();
 void FinishUninstall();
 void FinishIfAutoClose();
 extern std::function<bool()> CloseWizard;
+// The exit code the finish procedure set (1 until it ran): the wizard's message loop ends with it.
+extern int FinishExitCode;
 
 } // namespace vex

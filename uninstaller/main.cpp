@@ -1,6 +1,7 @@
 // Sweepkit: removes Melodeck. Start-up runs before any window: configuration, elevation,
 // hand-over to a temporary copy, switches, and the silent mode.
 #include "InstallerConfig.h"
+#include "MainUnit.h"
 #include "Removal.h"
 
 #include "common/Utf.h"
@@ -23,9 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
         vex::RelocateToTemp();
         vex::WaitForHandOver();
         vex::ProcessParameters();
-        // The wizard window comes with the toolkit; until then a start without "-silent"
-        // ends here, having removed nothing.
-        vex::FinishUninstall();
+        return vex::RunWizard();
     } catch (const std::exception& e) {
         // What no step handled: told where the user started the program from.
         const std::wstring text = vex::text::FromUtf8(e.what());

@@ -1,3 +1,3 @@
 # Portable sources and native tests of the uninstaller's wizard window.
-list(APPEND MD_AREA_CORE_SOURCES)
-list(APPEND MD_CORE_TEST_SOURCES)
+list(APPEND MD_AREA_CORE_SOURCES uninstaller/WizardRules.cpp)
+list(APPEND MD_CORE_TEST_SOURCES tests/uninstaller/WizardRulesTest.cpp)

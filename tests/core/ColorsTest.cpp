@@ -96,7 +96,9 @@ TEST(ThemeRules, AccentFromDwm) {
         {0xFFD77800u, true, ColorFromRGB(50, 170, 255)},
         {0xFFD77800u, false, 0xD77800},
         {0x00D77800u, false, 0xD77800}, // no opaque alpha byte: used unchanged
-        {0x80D77800u, false, static_cast<TColor>(0x80D77800u)},
+        // A partly transparent accent is still a colour, not a system-colour constant.
+        {0x80D77800u, false, 0xD77800},
+        {0x80D77800u, true, ColorFromRGB(50, 170, 255)},
         {0xFF000000u, false, 0},
         {std::nullopt, false, 0xD77800},
         {std::nullopt, true, ColorFromRGB(50, 170, 255)},

@@ -17,7 +17,8 @@ class RuntimeEndToEnd : public runtimetest::BrowserFixture {
 protected:
     void SetUp() override { OpenForm(640, 480, false); }
 
-    demo::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}}}};
+    demo::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}},
+                                   {"/next", {200, "text/html; charset=utf-8", "<title>Next</title>"}}}};
 };
 
 } // namespace
@@ -100,6 +101,25 @@ TEST_F(RuntimeEndToEnd, SettingsKeptPastACloseRefuseWritesAndTheNextWebViewHasIt
     EXPECT_EQ(Script(L"1 + 2"), L"3");
     Browser->SetScriptEnabled(false);
     EXPECT_EQ(Browser->LastErrorCode(), S_OK);
+}
+
+TEST_F(RuntimeEndToEnd, BackAndForwardFollowThePagesOwnHistory) {
+    ASSERT_EQ(Create(), S_OK);
+    EXPECT_FALSE(Browser->CanGoBack());
+    EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_EQ(NavigateAndWait(Server.Url("/next")), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Browser->CanGoBack(); }, 10000));
+    EXPECT_FALSE(Browser->CanGoForward());
+
+    Browser->GoBack();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Browser->LocationURL() == Server.Url("/") && Browser->CanGoForward(); }, 20000));
+    EXPECT_FALSE(Browser->CanGoBack()); // the blank start page is not the page's history
+
+    Browser->GoForward();
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Browser->LocationURL() == Server.Url("/next") && !Browser->CanGoForward(); }, 20000));
+    EXPECT_TRUE(Browser->CanGoBack());
 }
 
 TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {

@@ -109,6 +109,13 @@ constexpr WORD kAllVirtualKeys[] = {VK_MEDIA_PLAY_PAUSE, VK_MEDIA_NEXT_TRACK, VK
 
 class MediaKeys : public ShellFixture {
 protected:
+    // Hot keys belong to the whole desktop, not to a program: a key held as a test begins is held
+    // by some other program there, such as another test program with a main window run beside
+    // this one (the test run keeps those apart).
+    void SetUp() override {
+        for (const WORD key : kAllVirtualKeys)
+            ASSERT_TRUE(KeyIsFree(key)) << std::hex << key << " is held by another program on this desktop";
+    }
     // Input arrives: a shift key sent the same way reaches the focused window of the other program.
     // A window that has just been shown may not take keys yet, so the first is sent until one lands.
     void InputFlows(TOtherProgram& other, TInputPath path) {
@@ -233,9 +240,7 @@ TEST_F(MediaKeys, AKeyAnotherProgramHoldsIsLeftToItAndTakenOnceFree) {
     EXPECT_EQ(Script(kTitle), L"\"Blue Hour\"");
 }
 
-// Disabled until understood: in two of five full runs all four keys were still held by someone
-// when this test began (or after its reload), as if the previous test's window kept them.
-TEST_F(MediaKeys, DISABLED_WithTheSettingOffNoKeyIsTakenAndTheKeysDoNothing) {
+TEST_F(MediaKeys, WithTheSettingOffNoKeyIsTakenAndTheKeysDoNothing) {
     vex::TSettingsManager(Data.File(L"settings.ini")).WriteValue(L"media-keys", L"general", false);
     Start();
     for (const auto key : kAllKeys)

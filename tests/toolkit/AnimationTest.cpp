@@ -1,4 +1,6 @@
 #include "toolkit/Lumo.Animation.h"
+#include "toolkit/Lumo.Controls.h"
+#include "ui/Forms.h"
 #include "ui/Controls.h"
 #include "ui/Timers.h"
 #include "tests/ui/UiTestSupport.h"
@@ -394,6 +396,63 @@ TEST_F(AnimationTest, LoopsFlipWhenAskedAndStopOnRequest) {
 
 // A destroyed animator or target with a running animation: nothing crashes, nothing hangs and
 // nothing reaches a freed object, many times over with different timings.
+TEST_F(AnimationTest, ASelfFreeingIntAniStoppedByItsOwnCallbackIsFreedToo) {
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    TIntAni* ani = nullptr;
+    int values = 0;
+    ani = new TIntAni(
+        true, TAniKind::akOut, TAniFunctionKind::afkLinear, 0, 100,
+        [token, &ani, &values](int) {
+            if (++values == 2)
+                ani->Terminate();
+        },
+        nullptr);
+    token.reset(); // only the animator's callback holds it now
+    ani->Duration = 2000;
+    ani->Step = 100;
+    ani->Start();
+    EXPECT_TRUE(PumpUntil([&] { return watch.expired(); }, 5000));
+    EXPECT_EQ(values, 2);
+}
+
+// A control that fades itself with self-freeing animators, as buttons do, and cancels them when
+// it goes.
+class TFadingControl : public FXWindowsControl {
+public:
+    using FXWindowsControl::FXWindowsControl;
+    ~TFadingControl() override { FFade.Cancel(); }
+    void Fade() {
+        auto* ani = new TIntAni(
+            true, TAniKind::akOut, TAniFunctionKind::afkCubic, 0, 100,
+            [this](int value) { SetOpacity(value); }, nullptr);
+        ani->Duration = 200;
+        ani->Step = 40;
+        ani->Cancel = FFade;
+        ani->Start();
+    }
+
+private:
+    TIntAniCancel FFade;
+};
+
+TEST_F(AnimationTest, AControlDestroyedWhileItsSelfFreeingFadeRunsIsNeverCalledBack) {
+    ui::TForm form(nullptr);
+    form.SetClientSize(200, 120);
+    form.Show();
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        auto* control = new TFadingControl(&form);
+        control->SetBoundsRect({10, 10, 150, 90});
+        control->SetParent(&form);
+        control->Fade();
+        control->Fade(); // two at once, sharing the token
+        Drain(round % 6 * 5);
+        delete control;
+    }
+    Drain(300); // the animators end and free themselves; nothing writes into a freed control
+}
+
 TEST_F(AnimationTest, DestroyedWhileRunningNeitherCrashesNorHangs) {
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE(round);
@@ -436,6 +495,24 @@ TEST_F(AnimationTest, DestroyedWhileRunningNeitherCrashesNorHangs) {
     }
 }
 
+TEST_F(AnimationTest, LatencyCompensationCountsTheTimeTheValueTakesToWrite) {
+    FXAsyncIntAnim anim;
+    anim.SetDuration(0.2f);
+    anim.SetSteps(20); // 10 ms apart
+    anim.LatencyAdjustments = true;
+    anim.EndValue = 19;
+    std::vector<int> values;
+    // A slow write, as a repaint of a big control is: 35 ms, three and a half intervals.
+    anim.OnValue = [&](int value) {
+        values.push_back(value);
+        ::Sleep(35);
+    };
+    anim.Start();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 19);
+    EXPECT_LT(values.size(), 12u); // steps were skipped to keep to the duration
+}
+
 TEST_F(AnimationTest, AsyncAnimRunsOnTheCallingThread) {
     FXAsyncIntAnim anim;
     anim.SetDuration(0.0f);
@@ -460,6 +537,17 @@ TEST_F(AnimationTest, AsyncAnimRunsOnTheCallingThread) {
     EXPECT_EQ(values.back(), 255);
     EXPECT_EQ(anim.Status(), FXTaskStatus::Stopped);
 
+    // Paused from its own step there is nobody to resume it: the pause is refused.
+    values.clear();
+    finishes = 0;
+    anim.OnStep = [&] {
+        anim.SetPaused(true);
+        EXPECT_FALSE(anim.Paused());
+    };
+    anim.Start();
+    EXPECT_EQ(values.size(), 8u);
+    EXPECT_EQ(finishes, 1);
+
     // Stopped from its own step: no finish, and it can run again.
     values.clear();
     anim.OnStep = [&] {
@@ -468,6 +556,6 @@ TEST_F(AnimationTest, AsyncAnimRunsOnTheCallingThread) {
     };
     anim.Start();
     EXPECT_EQ(values.size(), 3u);
-    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(finishes, 1); // none more
     EXPECT_FALSE(anim.Running());
 }

@@ -261,6 +261,15 @@ TEST(ControlBase, TwoGlyphsAreLayeredCentredInOneIcon) {
     EXPECT_GT(both.Count, bar.Count);
 }
 
+TEST(ControlBase, TheProgramsGlyphsDrawInTheIconFontInUse) {
+    for (const wchar_t* glyphs : {L"\uE107", L"\uF259", L"\uEA39", L"\uEA3A\uE73E", L"\uE8C8", L"\uECE4"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(glyphs)));
+        const TInk ink = DrawGlyphs(glyphs);
+        EXPECT_GT(ink.Count, 40);
+        EXPECT_LT(ink.Count, 60 * 60 / 2); // a picture, not a filled box
+    }
+}
+
 TEST(ControlBase, TheIconChooserRemembersItsTypeAcrossEnabled) {
     FXIconSelect icon;
     int changes = 0;

@@ -145,6 +145,14 @@ TEST_F(ThemeManagerTest, FollowsTheWindowsSettingUnlessForced) {
     EXPECT_EQ(first.Updates, 4);
 }
 
+TEST_F(ThemeManagerTest, SystemColourConstantsBecomeTheSystemsColours) {
+    ThemeManager();
+    for (const int index : {COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_BTNTEXT}) {
+        const TColor system = static_cast<TColor>(0xFF000000u | static_cast<unsigned>(index));
+        EXPECT_EQ(ColorToRGB(system), static_cast<TColor>(::GetSysColor(index))) << index;
+    }
+}
+
 TEST_F(ThemeManagerTest, AccentWritesAndAutomaticAccent) {
     FLight.Set(1);
     FAccent.Set(0xFFD77800);

@@ -1,4 +1,5 @@
 #include "FakeInstall.h"
+#include "WizardDriver.h"
 
 #include "common/Vex.Registry.h"
 #include "common/Vex.Windows.h"
@@ -118,9 +119,17 @@ TEST(SweepkitStart, SwitchSpelling) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.Arguments)));
         FakeInstall install;
-        const auto result = install.RunFromConsole(c.Arguments);
-        EXPECT_EQ(install.NothingLeft(), c.Silent);
-        EXPECT_EQ(result.ExitCode, c.Silent ? 0u : 1u);
+        if (c.Silent) {
+            EXPECT_EQ(install.RunFromConsole(c.Arguments).ExitCode, 0u);
+            EXPECT_TRUE(install.NothingLeft());
+            continue;
+        }
+        // Not silent: the wizard opens, and closing it on its Welcome page removes nothing.
+        wizardtest::TWizardRun run(c.Arguments);
+        ASSERT_TRUE(run.WaitForPage(wizardtest::kWelcome));
+        ::PostMessageW(run.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_EQ(run.WaitForExit(), 1u);
+        EXPECT_FALSE(install.NothingLeft());
     }
 }
 
