@@ -33,13 +33,11 @@ public:
     void Capture(HWND form) {
         RECT client{};
         ::GetClientRect(form, &client);
-        POINT origin{0, 0};
-        ::ClientToScreen(form, &origin);
         FPicture =
             std::make_unique<ui::TBitmap>(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-        const vex::UniqueScreenDC screen(::GetDC(nullptr));
-        ::BitBlt(FPicture->Canvas().Handle(), 0, 0, FPicture->Width(), FPicture->Height(), screen.get(),
-                 origin.x, origin.y, SRCCOPY);
+        // The form and its controls draw themselves into the picture: the screen there may still
+        // hold another window's pixels.
+        PrintTree(form, form, FPicture->Canvas().Handle());
     }
 
 protected:
@@ -57,6 +55,24 @@ protected:
     }
 
 private:
+    // The window and its visible children, back to front, each at its place in root's client area.
+    void PrintTree(HWND root, HWND window, HDC dc) {
+        POINT origin{0, 0};
+        ::MapWindowPoints(window, root, &origin, 1);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        const int saved = ::SaveDC(dc);
+        ::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        ::IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+        ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        ::RestoreDC(dc, saved);
+        const HWND first = ::GetWindow(window, GW_CHILD);
+        for (HWND child = first ? ::GetWindow(first, GW_HWNDLAST) : nullptr; child;
+             child = ::GetWindow(child, GW_HWNDPREV))
+            if (child != FWindow && ::IsWindowVisible(child))
+                PrintTree(root, child, dc);
+    }
+
     int FAlpha = SmokeAlpha;
     std::unique_ptr<ui::TBitmap> FPicture;
 };
@@ -115,6 +131,15 @@ void FXCustomForm::InitializeTitlebar() {
     FTitlebarHeight = FTitleBar->Height();
     PlaceTitleBar();
     UpdateTheme(false);
+}
+
+void FXCustomForm::SetTitlebarEnabled(bool value) {
+    FEnableTitlebar = value && GetWindowsVersion() >= 6.0f;
+    PlaceTitleBar();
+    if (HandleAllocated())
+        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Realign();
 }
 
 int FXCustomForm::GetTitlebarHeight() const {
@@ -426,8 +451,8 @@ void FXForm::SetFullScreen(bool value) {
     if (value) {
         FRestoredPosition = NormalBounds();
         FRestoredBorder = BorderStyle();
-        if (TitleBarControl())
-            TitleBarControl()->SetVisible(false);
+        FRestoredTitlebar = TitlebarEnabled();
+        SetTitlebarEnabled(false);
         SetBorderStyle(ui::TFormBorderStyle::bsNone);
         MONITORINFO info{};
         info.cbSize = sizeof info;
@@ -436,8 +461,7 @@ void FXForm::SetFullScreen(bool value) {
         SetBounds(m.left, m.top, m.right - m.left, m.bottom - m.top);
     } else {
         SetBorderStyle(FRestoredBorder);
-        if (TitleBarControl())
-            TitleBarControl()->SetVisible(TitlebarEnabled());
+        SetTitlebarEnabled(FRestoredTitlebar);
         SetBoundsRect(FRestoredPosition);
     }
     Realign();

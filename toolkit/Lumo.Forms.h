@@ -66,6 +66,8 @@ public:
 
     // The custom title bar: enabled on Windows 6.0 and later; 0 high when it is off.
     bool TitlebarEnabled() const { return FEnableTitlebar; }
+    // Switches the custom title bar off (full screen) and on again where the system allows it.
+    void SetTitlebarEnabled(bool value);
     int GetTitlebarHeight() const;
     void SetTitlebarHeight(int height);
     bool TitlebarShowIcon = false;
@@ -125,6 +127,7 @@ private:
     bool FFullScreen = false;
     ui::TRect FRestoredPosition;
     ui::TFormBorderStyle FRestoredBorder = ui::TFormBorderStyle::bsSizeable;
+    bool FRestoredTitlebar = true;
 };
 
 class FXDialogForm : public FXCustomForm {

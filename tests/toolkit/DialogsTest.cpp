@@ -348,3 +348,46 @@ TEST_F(DialogsTest, LongTextDialogScreenshot) {
     });
     EXPECT_EQ(dialog.Execute(), 4);
 }
+
+TEST_F(DialogsTest, DialogKindsInTheDarkThemeAndOverADimmedParent) {
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    {
+        FXIconDialog info;
+        info.Kind = FXDialogKind::Information;
+        info.Title = L"Melodeck was removed";
+        info.Text = L"Your settings were kept. You can close this window.";
+        info.AddButton(L"Ok", L"", true, 0);
+        WhenOpen driver([](FXDialogComponentForm& form) {
+            EXPECT_EQ(static_cast<TColor>(form.Color()), 0x2B2B2B); // the interior background
+            Shoot(form, L"dialog-information-dark.png");
+            Key(VK_RETURN);
+        });
+        EXPECT_EQ(info.Execute(), 0);
+    }
+    {
+        WhenOpen driver([](FXDialogComponentForm& form) {
+            Shoot(form, L"dialog-error-dark.png");
+            Key(VK_ESCAPE);
+        });
+        ThemeManager().HandleException(std::make_exception_ptr(std::runtime_error("Access is denied.")));
+        EXPECT_TRUE(driver.Done());
+    }
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceLight);
+    FXForm parent(nullptr);
+    parent.SetCaption(L"Sweepkit");
+    parent.SetBounds(150, 100, 700, 480);
+    parent.Show();
+    FXModalDialog question(&parent);
+    question.Title = L"Remove Melodeck?";
+    question.Text = L"The program and its shortcuts are removed from this computer.";
+    question.Buttons = {FXMsgButton::mbYes, FXMsgButton::mbNo};
+    WhenOpen driver([&](FXDialogComponentForm&) {
+        EXPECT_TRUE(parent.SmokeVisible());
+        ::RedrawWindow(parent.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::SaveWindowImage(parent.Handle(), uitest::ScreenshotPath(L"dialog-over-parent.png")));
+        Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(question.Execute(), 2);
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::Auto);
+}

@@ -202,3 +202,45 @@ TEST_F(FormsTest, BlurMaterialFallsBackToTheThemeColourAndCapturesSparingly) {
     const COLORREF pixel = uitest::PixelAt(screen->Handle(), 75, 100);
     EXPECT_GE(GetRValue(pixel), 150);
 }
+
+TEST_F(FormsTest, FullScreenCoversTheMonitorAndComesBack) {
+    FXForm form(nullptr);
+    form.SetBounds(100, 90, 640, 420);
+    form.Show();
+    form.SetFullScreen(true);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(::MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &info);
+    const RECT full = WindowRect(form.Handle());
+    EXPECT_EQ(full.left, info.rcMonitor.left);
+    EXPECT_EQ(full.right, info.rcMonitor.right);
+    EXPECT_EQ(full.bottom, info.rcMonitor.bottom);
+    EXPECT_FALSE(form.TitleBarControl()->Visible());
+    form.SetFullScreen(false);
+    const RECT back = WindowRect(form.Handle());
+    EXPECT_EQ(back.left, 100);
+    EXPECT_EQ(back.top, 90);
+    EXPECT_EQ(back.right - back.left, 640);
+    EXPECT_TRUE(form.TitleBarControl()->Visible());
+}
+
+TEST_F(FormsTest, ThemeChangeFadesToTheNewColour) {
+    ThemeModeScope mode(FXDarkSetting::ForceLight);
+    FXForm form(nullptr);
+    form.AllowThemeChangeAnimation = true;
+    form.Show();
+    std::vector<TColor> seen;
+    auto* child = new TThemedChild(&form);
+    child->SetParent(&form);
+    form.OnThemeChange = [&](ui::TComponent*, FXThemeType type, bool, TColor) {
+        EXPECT_EQ(type, FXThemeType::AppTheme);
+        seen.push_back(static_cast<TColor>(form.Color()));
+    };
+    child->Updates = 0;
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    // The fade ran inside the update: the children were told at each of its steps.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], 0x202020);
+    EXPECT_GT(child->Updates, 2);
+    EXPECT_EQ(form.TitleBarControl()->TitleBarColors().Background, 0x202020);
+}
