@@ -7,7 +7,6 @@
 #include "toolkit/Lumo.Animation.h"
 #include "toolkit/Lumo.Button.h"
 #include "toolkit/Lumo.CheckBox.h"
-#include "toolkit/IconFont.h"
 #include "toolkit/Lumo.Graphics.h"
 #include "toolkit/Lumo.IconView.h"
 #include "toolkit/Lumo.Layouts.h"
@@ -67,8 +66,7 @@ lumo::FXTextBox* NewText(ui::TComponent* owner, std::wstring_view text, int font
 
 lumo::FXIconView* NewIcon(ui::TComponent* owner, std::wstring glyphs) {
     auto* icon = new lumo::FXIconView(owner);
-    // Mapped here: the base draws the code points as they are, also in the embedded font.
-    icon->Image().SetSelectSegoe(lumo::IconGlyphs(glyphs));
+    icon->Image().SetSelectSegoe(std::move(glyphs));
     icon->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     return icon;
 }
@@ -218,7 +216,7 @@ void TUninstaller::BuildProcesses() {
     Navigation_Terminate->Tag = 5;
     Navigation_Terminate->SetText(std::wstring(kTerminateAll));
     Navigation_Terminate->SetLineWidth(3);
-    Navigation_Terminate->Image().SetSelectSegoe(lumo::IconGlyphs(std::wstring{kGlyphTerminate}));
+    Navigation_Terminate->Image().SetSelectSegoe(std::wstring{kGlyphTerminate});
     Navigation_Terminate->Image().SetIconType(lumo::FXIconType::SegoeIcon);
     Navigation_Terminate->SetTabStop(true);
     Navigation_Terminate->OnClick = [this] { Navigation_TerminateClick(); };
