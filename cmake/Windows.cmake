@@ -25,6 +25,7 @@ add_library(mdcommon STATIC
   common/Vex.Console.cpp
   common/Vex.Strings.cpp
   common/FolderRemoval.cpp
+  common/StartTimeline.cpp
 )
 target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
 

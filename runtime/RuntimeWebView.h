@@ -151,6 +151,8 @@ private:
     void CompleteNavigation(bool success, int status);
     void RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void RefreshTitle(std::function<void()> then);
+    bool ShowsBlank() const;
+    void DocumentCommitted();
     void RefreshHistory();
     void GoToHistoryEntry(int offset);
     void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);
