@@ -97,7 +97,9 @@ double PrivateMb(HANDLE process) {
     if (!::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                                 sizeof counters))
         return -1;
-    return counters.PrivateUsage / (1024.0 * 1024.0);
+    // Wine reports another process's private bytes as its page-file usage only.
+    const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+    return bytes / (1024.0 * 1024.0);
 }
 
 std::wstring MelodeckPath() {

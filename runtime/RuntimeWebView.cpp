@@ -447,12 +447,16 @@ void TRuntimeWebView::AttachView(TScreencastView* view) {
         FScreencasting = false;
 }
 
+nlohmann::json TRuntimeWebView::ScreencastParameters() {
+    return {{"format", "jpeg"}, {"quality", 85}, {"everyNthFrame", 1}};
+}
+
 void TRuntimeWebView::SetScreencast(bool on) {
     if (FClosed || !FView || on == FScreencasting)
         return;
     FScreencasting = on;
     if (on)
-        Send("Page.startScreencast", {{"format", "jpeg"}, {"quality", 85}, {"everyNthFrame", 1}});
+        Send("Page.startScreencast", ScreencastParameters());
     else
         Send("Page.stopScreencast", nlohmann::json::object());
 }

@@ -153,6 +153,7 @@ private:
     void RefreshTitle(std::function<void()> then);
     bool ShowsBlank() const;
     void DocumentCommitted();
+    static nlohmann::json ScreencastParameters();
     void RefreshHistory();
     void GoToHistoryEntry(int offset);
     void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);
