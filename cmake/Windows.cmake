@@ -25,6 +25,7 @@ add_library(mdcommon STATIC
   common/Vex.Console.cpp
   common/Vex.Strings.cpp
   common/FolderRemoval.cpp
+  common/StartTimeline.cpp
 )
 target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
 
@@ -112,6 +113,7 @@ target_link_libraries(mdshell PUBLIC mdbrowser mdsettings mdinstances mdui mdupd
 add_executable(Melodeck WIN32 shell/main.cpp shell/Melodeck.rc ${MD_MANIFEST_RC})
 target_link_options(Melodeck PRIVATE -municode)
 target_link_libraries(Melodeck PRIVATE mdshell)
+target_compile_definitions(Melodeck PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>)
 add_dependencies(Melodeck WebView2Loader demo_files)
 
 # Sweepkit, the uninstaller.

@@ -158,3 +158,11 @@ set_tests_properties(shell_tests update_tests PROPERTIES RESOURCE_LOCK desktop_m
 md_add_test(release_overrides_tests SOURCES tests/update/DevOverridesTest.cpp shell/ShellEnvironment.cpp
   LIBS mdupdate wininet shell32)
 target_compile_definitions(release_overrides_tests PRIVATE MELODECK_DEV_OVERRIDES=0)
+
+# Start-up and memory against the browser alone and a bare window (bench/start_bench.cpp).
+add_executable(bare_window WIN32 bench/bare_window.cpp ${MD_MANIFEST_RC})
+target_link_options(bare_window PRIVATE -municode)
+add_executable(start_bench bench/start_bench.cpp ${MD_MANIFEST_RC})
+target_link_options(start_bench PRIVATE -municode)
+target_link_libraries(start_bench PRIVATE mdruntime mddemo mdsettings mdtestsupport psapi)
+add_dependencies(start_bench Melodeck WebView2Loader demo_files bare_window)

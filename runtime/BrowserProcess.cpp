@@ -4,6 +4,7 @@
 
 #include "common/CommandLineRules.h"
 #include "common/DevOverrides.h"
+#include "common/StartTimeline.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "common/Vex.ShellFolders.h"
@@ -192,6 +193,7 @@ HRESULT TBrowserProcess::StartWithInheritedPipes(const TBrowserLaunch& launch,
                                          log ? log.get() : nullptr, descriptors, info);
     if (FAILED(hr))
         return hr;
+    vex::timeline::Mark("browser spawned");
     const vex::UniqueKernelHandle thread(info.hThread);
     FProcess.reset(info.hProcess);
     FProcessId = info.dwProcessId;
@@ -220,6 +222,7 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
     // Wine gives a Linux child none of our handles and no usable process handle.
     if (const HRESULT hr = CreateWithHandles(shell, FCommandLine, {}, nullptr, {}, info); FAILED(hr))
         return hr;
+    vex::timeline::Mark("browser spawned");
     const vex::UniqueKernelHandle thread(info.hThread), process(info.hProcess);
     FProcessId = info.dwProcessId;
 
@@ -249,6 +252,7 @@ HRESULT TBrowserProcess::StartThroughLauncher(const TBrowserLaunch& launch,
         FPipe = {};
         return HRESULT_FROM_WIN32(error ? error : ERROR_BROKEN_PIPE);
     }
+    vex::timeline::Mark("browser pipes open");
     return S_OK;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/Vex.ShellFolders.h"
 #include "common/CommandLineRules.h"
+#include "common/StartTimeline.h"
 #include "common/Utf.h"
 #include "common/Vex.Windows.h"
 
@@ -78,6 +79,7 @@ HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
                                                               const nlohmann::json* error) {
                     if (error || !::IsWindow(parentWindow))
                         return fail(E_FAIL);
+                    vex::timeline::Mark("target attached");
                     const std::string sessionId = attached.value("sessionId", std::string());
                     auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
                     for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
@@ -156,7 +158,10 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                         view->BrowserLost();
             };
             // New page targets tell of windows that pages open.
-            session->Cdp.Send("Target.setDiscoverTargets", {{"discover", true}}, "", {});
+            session->Cdp.Send("Target.setDiscoverTargets", {{"discover", true}}, "",
+                              [](const nlohmann::json&, const nlohmann::json*) {
+                                  vex::timeline::Mark("endpoint answered");
+                              });
             RestoreExtensions(session, [session, keep] {
                 session->Cdp.Send(
                     "Browser.getVersion", nlohmann::json::object(), "",
@@ -164,6 +169,7 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                         if (error)
                             return void(keep->Invoke(E_FAIL, nullptr));
                         session->Version = FromUtf8(version.value("product", std::string()));
+                        vex::timeline::Mark("environment ready");
                         auto environment = MakeComObject<TRuntimeEnvironment>(session);
                         keep->Invoke(S_OK, environment.get());
                     });

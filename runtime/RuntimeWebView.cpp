@@ -7,6 +7,7 @@
 #include "RuntimeProfile.h"
 #include "Base64.h"
 
+#include "common/StartTimeline.h"
 #include "common/Utf.h"
 
 #include <shellapi.h>
@@ -126,6 +127,19 @@ void TRuntimeWebView::Send(const std::string& method, nlohmann::json params, TCd
     FSession->Cdp.Send(method, std::move(params), FSessionId, std::move(reply));
 }
 
+// A document's first script context: the page has committed.
+void TRuntimeWebView::DocumentCommitted() {
+    if (FView)
+        FView->SetShowsPage(!ShowsBlank());
+    if (ShowsBlank())
+        return;
+    vex::timeline::Mark("navigation committed");
+}
+
+bool TRuntimeWebView::ShowsBlank() const {
+    return FSource.rfind(L"about:", 0) == 0;
+}
+
 HRESULT TRuntimeWebView::get_Settings(ICoreWebView2Settings** settings) {
     return ReturnInterface(FSettings.get(), settings);
 }
@@ -187,6 +201,8 @@ void TRuntimeWebView::CompleteNavigation(bool success, int status) {
     const UINT64 id = FNavigationId;
     // The loaded page's title is known by the time the navigation reports completion.
     RefreshTitle([this, success, status, id] {
+        if (!ShowsBlank())
+            vex::timeline::Mark("navigation completed");
         NavigationCompleted.Raise(static_cast<ICoreWebView2*>(this),
                                   MakeComObject<TCompletedArgs>(success, status, id).get());
     });
@@ -222,12 +238,19 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
             SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
             RefreshHistory();
         }
+    } else if (method == "Runtime.executionContextCreated") {
+        const auto aux =
+            params.value("context", nlohmann::json::object()).value("auxData", nlohmann::json::object());
+        if (aux.value("isDefault", false))
+            DocumentCommitted();
     } else if (method == "Page.lifecycleEvent") {
         if (params.value("name", std::string()) != "load")
             return;
         // Asked again here: while a new document commits the browser may not answer yet, and
         // going back or forward reports no navigation of its own.
         RefreshHistory();
+        if (!ShowsBlank())
+            vex::timeline::Mark("load event");
         const std::string loader = params.value("loaderId", std::string());
         FLoadedLoaders.push_back(loader);
         if (FLoadedLoaders.size() > 16)
@@ -424,12 +447,16 @@ void TRuntimeWebView::AttachView(TScreencastView* view) {
         FScreencasting = false;
 }
 
+nlohmann::json TRuntimeWebView::ScreencastParameters() {
+    return {{"format", "jpeg"}, {"quality", 85}, {"everyNthFrame", 1}};
+}
+
 void TRuntimeWebView::SetScreencast(bool on) {
     if (FClosed || !FView || on == FScreencasting)
         return;
     FScreencasting = on;
     if (on)
-        Send("Page.startScreencast", {{"format", "jpeg"}, {"quality", 85}, {"everyNthFrame", 1}});
+        Send("Page.startScreencast", ScreencastParameters());
     else
         Send("Page.stopScreencast", nlohmann::json::object());
 }

@@ -151,6 +151,9 @@ private:
     void CompleteNavigation(bool success, int status);
     void RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void RefreshTitle(std::function<void()> then);
+    bool ShowsBlank() const;
+    void DocumentCommitted();
+    static nlohmann::json ScreencastParameters();
     void RefreshHistory();
     void GoToHistoryEntry(int offset);
     void ForwardProtocolEvent(const std::string& method, const nlohmann::json& params);

@@ -4,6 +4,7 @@
 
 #include "Base64.h"
 #include "common/ComPtr.h"
+#include "common/StartTimeline.h"
 
 #include <objidl.h>
 #include <windowsx.h>
@@ -252,8 +253,21 @@ void TScreencastView::Paint() {
         // next frame comes at the new size.
         ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.get(), 0, 0, SRCCOPY);
         ::ExcludeClipRect(dc, 0, 0, FFrameSize.cx, FFrameSize.cy);
+        if (FShowsPage && OnScreen())
+            vex::timeline::Mark("first frame painted");
     }
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+}
+
+// Some of the view lies in its parent's client area (a start keeps it out of sight while it loads).
+bool TScreencastView::OnScreen() const {
+    const HWND parent = ::GetParent(FWindow);
+    RECT view{}, area{}, both{};
+    if (!::IsWindowVisible(FWindow) || !parent || !::GetWindowRect(FWindow, &view) ||
+        !::GetClientRect(parent, &area))
+        return false;
+    ::MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    return ::IntersectRect(&both, &view, &area) != FALSE;
 }
 
 int TScreencastView::Modifiers() const {

@@ -32,6 +32,8 @@ public:
     void SetMaxFramesPerSecond(int fps) { FFrameIntervalMs = fps > 0 ? 1000 / fps : 0; }
     // Page pixels per window pixel, for input coordinates.
     void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
+    // Whether the frames now coming show a page rather than the blank one a view starts on.
+    void SetShowsPage(bool page) { FShowsPage = page; }
 
     TSendInput SendInput;
     std::function<void(bool focused)> OnFocusChanged;
@@ -45,6 +47,7 @@ private:
     void Wheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void Key(const char* type, WPARAM wParam, LPARAM lParam);
     int Modifiers() const;
+    bool OnScreen() const;
 
     vex::UniqueBitmap FFrame;
     SIZE FFrameSize{};
@@ -53,6 +56,7 @@ private:
     std::function<void()> FPendingAck;
     double FZoom = 1.0;
     int FButtons = 0; // the DevTools button mask of the buttons held
+    bool FShowsPage = false;
 };
 
 } // namespace rt

@@ -1,6 +1,8 @@
 // The main window's creation, layout, browser start and navigation handling.
 #include "MainForm.h"
 
+#include "common/StartTimeline.h"
+
 #include "DarkFrame.h"
 #include "ShellRules.h"
 
@@ -229,6 +231,7 @@ void TMainForm::NavigateHome() {
 
 void TMainForm::StartURLLoaderTimer() {
     StartURLLoader->SetEnabled(false);
+    vex::timeline::Mark("start page requested");
     HideLogoOnComplete = true;
     RealignOnComplete = true;
     Browser->Navigate(StartURL);
@@ -251,6 +254,7 @@ void TMainForm::BrowserCreateWebViewCompleted() {
     ApplyZoom(FSettings->ReadValue(L"zoom", L"accessibility", 1.0));
     SyncExtensions();
     SyncMediaKeys();
+    vex::timeline::Mark("web view configured");
 }
 
 void TMainForm::BrowserNavigationCompleted(int status) {

@@ -1,6 +1,7 @@
 // Melodeck's entry: one copy per logon, the main window, the tray icon and the message loop.
 #include "MainForm.h"
 
+#include "common/StartTimeline.h"
 #include "common/Vex.CommandLine.h"
 #include "shell/Vex.Instances.h"
 #include "ui/Application.h"
@@ -29,7 +30,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         options.StartInTray = vex::HasParameter(L"tray");
         options.WindowCreated = [](HWND window) { vex::PublishMainWindow(window); };
         application.ShowMainForm = !options.StartInTray;
+        vex::timeline::Mark("process entered");
         melodeck::TMainForm form(std::move(options));
+        form.OnShow = [] { vex::timeline::Mark("window shown"); };
         form.TrayIcon->SetVisible(true);
         application.Run();
     } catch (...) {
