@@ -151,7 +151,12 @@ target_compile_definitions(update_tests PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${
 
 # A main window takes the media keys as hot keys, and hot keys belong to the whole desktop: two
 # test programs with main windows side by side would each find the keys held by the other.
-set_tests_properties(shell_tests update_tests PROPERTIES RESOURCE_LOCK desktop_media_keys)
+set_tests_properties(update_tests PROPERTIES RESOURCE_LOCK desktop_media_keys)
+# Keys sent as a user would reach whichever window has the focus on the shared desktop: the
+# toolkit's keyboard tests raise and focus windows of their own, so they never run beside the
+# shell's.
+set_tests_properties(shell_tests PROPERTIES RESOURCE_LOCK "desktop_media_keys;desktop_input")
+set_tests_properties(toolkit_tests PROPERTIES RESOURCE_LOCK desktop_input)
 
 # The environment overrides as a release build has them: the shell's environment built with the
 # setting off, whatever this build's own setting.
