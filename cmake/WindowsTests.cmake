@@ -151,12 +151,11 @@ target_compile_definitions(update_tests PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${
 
 # A main window takes the media keys as hot keys, and hot keys belong to the whole desktop: two
 # test programs with main windows side by side would each find the keys held by the other.
-set_tests_properties(update_tests PROPERTIES RESOURCE_LOCK desktop_media_keys)
-# Keys sent as a user would reach whichever window has the focus on the shared desktop: the
-# toolkit's keyboard tests raise and focus windows of their own, so they never run beside the
-# shell's.
-set_tests_properties(shell_tests PROPERTIES RESOURCE_LOCK "desktop_media_keys;desktop_input")
-set_tests_properties(toolkit_tests PROPERTIES RESOURCE_LOCK desktop_input)
+set_tests_properties(shell_tests update_tests PROPERTIES RESOURCE_LOCK desktop_media_keys)
+# The toolkit's tests send keys to the window in front and take pictures of the screen: another
+# program's window in front (and the shell's media-key tests, whose keys go to the focused window)
+# would spoil both, so they run alone.
+set_tests_properties(toolkit_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The environment overrides as a release build has them: the shell's environment built with the
 # setting off, whatever this build's own setting.

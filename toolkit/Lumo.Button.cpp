@@ -356,6 +356,14 @@ void FXButton::HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift) {
     }
 }
 
+void FXButton::FocusChanged(bool Focused) {
+    FXWindowsControl::FocusChanged(Focused);
+    // A key press whose release goes elsewhere (its click opened a dialog, or moved the focus)
+    // must not leave the button drawn pressed.
+    if (!Focused && InteractionState() == FXControlState::Press)
+        SetState(FXControlState::None, true, true);
+}
+
 void FXButton::HandleKeyUp(bool& CanHandle, WORD& Key, FXShiftState Shift) {
     FXWindowsControl::HandleKeyUp(CanHandle, Key, Shift);
     if (IsPressKey(Key))

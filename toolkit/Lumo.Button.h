@@ -130,6 +130,7 @@ protected:
     void UpdateRects() override;
     void UpdateColors() override;
     void InteractionStateChanged(FXControlState State) override;
+    void FocusChanged(bool Focused) override;
     void HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift) override;
     void HandleKeyUp(bool& CanHandle, WORD& Key, FXShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;

@@ -80,6 +80,7 @@ void FXProgress::Reset() {
     FInter.Offset = 0;
     FInter.InterSize = 0;
     Relayout();
+    AccessibleChanged(EVENT_OBJECT_VALUECHANGE);
 }
 
 // ---- The slide to a new value ----

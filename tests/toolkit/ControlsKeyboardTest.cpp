@@ -9,6 +9,7 @@
 
 using namespace lumo;
 using controlstest::FormFixture;
+using controlstest::KeyDownOnly;
 using controlstest::PressKey;
 using controlstest::ReadAccessible;
 
@@ -69,6 +70,12 @@ TEST(ControlsKeyboard, TabSpaceAndEnter) {
     PressKey(VK_SPACE);
     EXPECT_EQ(f.NextClicks, 2);
     EXPECT_EQ(f.Next->InteractionState(), FXControlState::None);
+    // Held down while the focus moves away (a dialog the click opened takes it): not left pressed.
+    KeyDownOnly(VK_SPACE);
+    EXPECT_EQ(f.Next->InteractionState(), FXControlState::Press);
+    ::SetFocus(f.Box->Handle());
+    EXPECT_EQ(f.Next->InteractionState(), FXControlState::None);
+    ::SetFocus(f.Next->Handle());
 
     // Shift+Tab goes back.
     BYTE keys[256]{};
@@ -150,6 +157,11 @@ TEST(ControlsAccessibility, NameRoleStateAndValue) {
     r = ReadAccessible(bar->Handle());
     EXPECT_EQ(r.Role, ROLE_SYSTEM_PROGRESSBAR);
     EXPECT_EQ(r.Value, L"42%");
+    EXPECT_EQ(r.State & STATE_SYSTEM_READONLY, STATE_SYSTEM_READONLY);
+    EXPECT_EQ(r.State & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_BUSY), 0);
+    bar->SetProgressKind(FXProgressKind::Intermediate);
+    EXPECT_EQ(ReadAccessible(bar->Handle()).State & STATE_SYSTEM_BUSY, STATE_SYSTEM_BUSY);
+    bar->SetProgressKind(FXProgressKind::Normal);
 
     r = ReadAccessible(label->Handle());
     EXPECT_EQ(r.Role, ROLE_SYSTEM_STATICTEXT);

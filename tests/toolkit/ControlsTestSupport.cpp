@@ -48,6 +48,10 @@ VARIANT Self() {
 
 } // namespace
 
+void KeyDownOnly(WORD key) {
+    PostKey(WM_KEYDOWN, key);
+}
+
 void PressKey(WORD key) {
     PostKey(WM_KEYDOWN, key);
     PostKey(WM_KEYUP, key);

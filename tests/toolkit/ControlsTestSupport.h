@@ -44,6 +44,8 @@ template <typename T> bool WaitForFade(T& control) {
 // Key down, (the character the platform makes of it) and key up, posted to the focused window
 // and handled as the application handles any key: through the dialog manager.
 void PressKey(WORD key);
+// A key held down, its release left out (as when it goes to another window).
+void KeyDownOnly(WORD key);
 
 struct AccessibleReading {
     bool Found = false;

@@ -19,6 +19,8 @@ namespace {
 class DialogsTest : public testing::Test {
 protected:
     void SetUp() override { ui::InitializeGuiThread(); }
+    // A test that forced a theme and stopped half-way must not leave it to the next one.
+    void TearDown() override { ThemeManager().SetDarkThemeMode(FXDarkSetting::Auto); }
 };
 
 std::wstring Caption(FXButton* button) {
