@@ -3,6 +3,7 @@
 #include "toolkit/IconFont.h"
 #include "toolkit/Lumo.Button.h"
 #include "toolkit/Lumo.ThemeManager.h"
+#include "toolkit/TextBoxRules.h"
 
 #include <oleacc.h>
 
@@ -179,18 +180,7 @@ void FXCheckBox::PaintBuffer() {
 
     canvas.Font = FTextFont;
     canvas.Font.Color = static_cast<ui::TColor>(FDrawColors->ForeGround());
-    FXTextFlags flags{FXTextFlag::VerticalCenter};
-    switch (FRects.TextAlignment) {
-    case types::FXLayout::Beginning:
-        flags.Include(FXTextFlag::Left);
-        break;
-    case types::FXLayout::Center:
-        flags.Include(FXTextFlag::Center);
-        break;
-    case types::FXLayout::Ending:
-        flags.Include(FXTextFlag::Right);
-        break;
-    }
+    FXTextFlags flags{FXTextFlag::VerticalCenter, HorizontalTextFlag(FRects.TextAlignment)};
     if (FWordWrap)
         flags.Include(FXTextFlag::WordWrap);
     DrawTextRect(canvas, FRects.TextRect, FText, flags);

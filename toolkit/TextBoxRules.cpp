@@ -5,6 +5,30 @@
 
 namespace lumo {
 
+FXTextFlag HorizontalTextFlag(types::FXLayout layout) noexcept {
+    switch (layout) {
+    case types::FXLayout::Center:
+        return FXTextFlag::Center;
+    case types::FXLayout::Ending:
+        return FXTextFlag::Right;
+    case types::FXLayout::Beginning:
+        break;
+    }
+    return FXTextFlag::Left;
+}
+
+FXTextFlag VerticalTextFlag(types::FXLayout layout) noexcept {
+    switch (layout) {
+    case types::FXLayout::Center:
+        return FXTextFlag::VerticalCenter;
+    case types::FXLayout::Ending:
+        return FXTextFlag::Bottom;
+    case types::FXLayout::Beginning:
+        break;
+    }
+    return FXTextFlag::Top;
+}
+
 FXTextFlags TextBoxFlags(const FXTextBoxOptions& o) noexcept {
     FXTextFlags flags;
     if (o.WordWrap)
@@ -13,28 +37,7 @@ FXTextFlags TextBoxFlags(const FXTextBoxOptions& o) noexcept {
         flags.Include(FXTextFlag::TrimCutoff);
     if (o.ShowAccelChar)
         flags.Include(FXTextFlag::ShowAccelChar);
-    switch (o.LayoutHorizontal) {
-    case types::FXLayout::Beginning:
-        flags.Include(FXTextFlag::Left);
-        break;
-    case types::FXLayout::Center:
-        flags.Include(FXTextFlag::Center);
-        break;
-    case types::FXLayout::Ending:
-        flags.Include(FXTextFlag::Right);
-        break;
-    }
-    switch (o.LayoutVertical) {
-    case types::FXLayout::Beginning:
-        flags.Include(FXTextFlag::Top);
-        break;
-    case types::FXLayout::Center:
-        flags.Include(FXTextFlag::VerticalCenter);
-        break;
-    case types::FXLayout::Ending:
-        flags.Include(FXTextFlag::Bottom);
-        break;
-    }
+    flags.Include(HorizontalTextFlag(o.LayoutHorizontal)).Include(VerticalTextFlag(o.LayoutVertical));
     return flags;
 }
 

@@ -15,6 +15,9 @@ struct FXTextBoxOptions {
     types::FXLayout LayoutVertical = types::FXLayout::Center;
 };
 FXTextFlags TextBoxFlags(const FXTextBoxOptions& options) noexcept;
+// The text flag of an alignment across (Left, Center, Right) and down (Top, VerticalCenter, Bottom).
+FXTextFlag HorizontalTextFlag(types::FXLayout layout) noexcept;
+FXTextFlag VerticalTextFlag(types::FXLayout layout) noexcept;
 
 struct FXSize {
     int Width = 0, Height = 0;
