@@ -20,7 +20,7 @@ const wchar_t kClassName[] = L"MdRuntimeView";
 
 const UINT_PTR kPaceTimer = 1;
 
-// The imaging factory of this thread, made once: frames arrive many times a second.
+// The imaging factory, made once for the process: frames arrive many times a second.
 IWICImagingFactory* ImagingFactory() {
     static const auto factory = [] {
         IWICImagingFactory* made = nullptr;
