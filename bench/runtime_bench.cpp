@@ -101,11 +101,16 @@ double ProcessCpuSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
-// The host's share of a core while the message loop runs for the given time.
+// The host's share of a core while the message loop runs for the given time. The loop sleeps
+// until a message comes, as a program's own loop does: a polling wait would be measured too.
 double HostCpuPercent(int milliseconds) {
     const double before = ProcessCpuSeconds();
     const auto start = Clock::now();
-    uitest::PumpUntil([] { return false; }, milliseconds);
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        ui::Application().ProcessMessages();
+    }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return 100.0 * (ProcessCpuSeconds() - before) / wall;
 }

@@ -6,6 +6,11 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
 file(CREATE_LINK ${NLOHMANN_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
 target_include_directories(mdcore SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host-headers)
 
+# Wine maps a program's sections straight from its file only when they start on page boundaries
+# there; otherwise it copies each section into private memory (over 3 MB for Melodeck and its
+# runtime).
+add_link_options(-Wl,--file-alignment,0x1000)
+
 enable_language(RC)
 # Every executable carries the manifest (common controls 6, Windows 10, per-monitor DPI).
 set(MD_MANIFEST_RC ${CMAKE_SOURCE_DIR}/cmake/app.rc)
@@ -62,7 +67,7 @@ target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 # The browser runtime's parts: starting the browser and talking to it.
 add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp runtime/CdpConnection.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
-  runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp)
+  runtime/ScreencastView.cpp runtime/RuntimeRequests.cpp runtime/ResponsivenessWatch.cpp)
 target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus windowscodecs)
 # A music player is on for hours: the page is shown at no more frames a second than this.
 set(MELODECK_SCREENCAST_FPS 30 CACHE STRING "The most frames a second the page is shown at (0: no limit)")

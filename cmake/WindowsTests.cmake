@@ -91,7 +91,7 @@ md_add_test(browser_foreign_tests SOURCES tests/browser/ForeignLoaderTest.cpp LI
 set_target_properties(browser_foreign_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/foreign)
 
 md_add_helper(pipe_browser tests/runtime/pipe_browser.cpp)
-md_add_test(runtime_tests SOURCES tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
+md_add_test(runtime_tests SOURCES tests/runtime/ScreencastViewTest.cpp tests/runtime/BrowserConnectionTest.cpp tests/runtime/RuntimeEndToEndTest.cpp
   tests/runtime/DemoAppEndToEndTest.cpp
   LIBS mdruntime mdbrowser mddemo mduitestsupport
   HELPERS WebView2Loader demo_files pipe_browser)

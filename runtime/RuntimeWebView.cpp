@@ -110,6 +110,29 @@ TRuntimeWebView::TRuntimeWebView(std::shared_ptr<TBrowserSession> session, std::
     FSettings->OnScriptEnabledChanged = [this](bool enabled) {
         Send("Emulation.setScriptExecutionDisabled", {{"value", !enabled}});
     };
+    WatchResponsiveness();
+}
+
+// A renderer that hangs (an endless script, a deadlock) answers nothing and shows no change:
+// it is noticed by a probe the page leaves unanswered.
+void TRuntimeWebView::WatchResponsiveness() {
+    constexpr UINT kProbeIntervalMs = 5000, kUnresponsiveMs = 10000;
+    auto probe = [this](std::function<void()> answered) {
+        Send("Runtime.evaluate", {{"expression", "0"}},
+             [answered](const nlohmann::json&, const nlohmann::json*) { answered(); });
+    };
+    // Raised from the loop, not from the watch's own timer: a host may close the page in its
+    // handler, and the watch with it.
+    auto unresponsive = [this] {
+        vex::TTask raise = [this, self = TComPtr<ICoreWebView2>(this)] {
+            if (!FClosed)
+                RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+        };
+        if (!PostToCreator(raise))
+            raise();
+    };
+    FWatch = std::make_unique<TResponsivenessWatch>(std::move(probe), std::move(unresponsive),
+                                                    kProbeIntervalMs, kUnresponsiveMs);
 }
 
 TRuntimeWebView::~TRuntimeWebView() {
@@ -279,6 +302,7 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
 
 void TRuntimeWebView::BrowserLost() {
     FClosed = true;
+    FWatch.reset();
     RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
 }
 
@@ -507,6 +531,7 @@ void TRuntimeWebView::CloseTarget() {
     if (FClosed)
         return;
     FClosed = true;
+    FWatch.reset();
     if (FSession->Cdp.IsOpen())
         FSession->Cdp.Send("Target.closeTarget", {{"targetId", FTargetId}}, "", {});
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ResponsivenessWatch.h"
 #include "RuntimeObjects.h"
 #include "ScreencastView.h"
 
@@ -150,6 +151,7 @@ private:
     void Send(const std::string& method, nlohmann::json params, TCdpConnection::TReply reply = {});
     void CompleteNavigation(bool success, int status);
     void RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    void WatchResponsiveness();
     void RefreshTitle(std::function<void()> then);
     bool ShowsBlank() const;
     void DocumentCommitted();
@@ -173,6 +175,7 @@ private:
     std::string FExpectedLoader;
     std::vector<std::string> FLoadedLoaders;
     bool FClosed = false;
+    std::unique_ptr<TResponsivenessWatch> FWatch; // while the page is open
     TScreencastView* FView = nullptr;
     bool FScreencasting = false;
     std::map<std::string, browser::TComPtr<TDevToolsReceiver>> FReceivers;

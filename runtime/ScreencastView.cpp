@@ -20,52 +20,14 @@ const wchar_t kClassName[] = L"MdRuntimeView";
 
 const UINT_PTR kPaceTimer = 1;
 
-// The imaging factory, made once for the process: frames arrive many times a second.
+// The imaging factory, kept for the process once made: frames arrive many times a second. A
+// failure is not kept, as COM may be initialised on this thread later.
 IWICImagingFactory* ImagingFactory() {
-    static const auto factory = [] {
-        IWICImagingFactory* made = nullptr;
-        ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made));
-        return vex::TComPtr<IWICImagingFactory>::Attach(made);
-    }();
+    static vex::TComPtr<IWICImagingFactory> factory;
+    if (!factory)
+        ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(factory.put()));
     return factory.get();
-}
-
-// Decodes straight into a top-down 32-bit DIB section: one copy from the decoder to the bitmap
-// that is painted.
-HBITMAP DecodeImage(const std::string& bytes, SIZE& size) {
-    IWICImagingFactory* factory = ImagingFactory();
-    if (!factory || bytes.empty())
-        return nullptr;
-    vex::TComPtr<IWICStream> stream;
-    vex::TComPtr<IWICBitmapDecoder> decoder;
-    vex::TComPtr<IWICBitmapFrameDecode> frame;
-    vex::TComPtr<IWICBitmapSource> converted;
-    UINT width = 0, height = 0;
-    if (FAILED(factory->CreateStream(stream.put())) ||
-        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-                                            static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.put())) ||
-        FAILED(decoder->GetFrame(0, frame.put())) ||
-        FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), converted.put())) ||
-        FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 ||
-        height > 16384)
-        return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    vex::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const UINT stride = width * 4;
-    if (!bitmap || !bits ||
-        FAILED(converted->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
-        return nullptr;
-    size = {static_cast<LONG>(width), static_cast<LONG>(height)};
-    return bitmap.release();
 }
 
 const char* KeyName(WPARAM key) {
@@ -114,6 +76,12 @@ TScreencastView::TScreencastView(HWND parent) {
         return RegisterWindowClass(wc);
     }();
     (void)registered;
+    // The imaging library and its JPEG codec load now, while the page loads, instead of
+    // delaying the first frame.
+    if (IWICImagingFactory* factory = ImagingFactory()) {
+        vex::TComPtr<IWICBitmapDecoder> decoder;
+        factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, decoder.put());
+    }
     CreateBoundWindow(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
                       parent);
 }
@@ -126,15 +94,62 @@ TScreencastView::~TScreencastView() {
 bool TScreencastView::ShowFrame(std::string_view encoded, std::function<void()> ack) {
     Acknowledge(std::move(ack));
     const auto bytes = Base64Decode(encoded);
-    if (!bytes)
+    if (!bytes || !Decode(*bytes))
         return false;
-    SIZE size{};
-    vex::UniqueBitmap frame(DecodeImage(*bytes, size));
-    if (!frame)
-        return false;
-    FFrame = std::move(frame);
-    FFrameSize = size;
     ::InvalidateRect(FWindow, nullptr, FALSE);
+    return true;
+}
+
+// Decodes into the DIB section that is painted. A JPEG's own 24-bit pixels are copied as they
+// are: the imaging library's conversion to 32 bits costs more than the decoding itself.
+bool TScreencastView::Decode(const std::string& bytes) {
+    IWICImagingFactory* factory = ImagingFactory();
+    if (!factory || bytes.empty())
+        return false;
+    vex::TComPtr<IWICStream> stream;
+    vex::TComPtr<IWICBitmapDecoder> decoder;
+    vex::TComPtr<IWICBitmapFrameDecode> frame;
+    WICPixelFormatGUID format{};
+    UINT width = 0, height = 0;
+    if (FAILED(factory->CreateStream(stream.put())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.put())) ||
+        FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
+        FAILED(frame->GetPixelFormat(&format)) || width == 0 || height == 0 || width > 16384 ||
+        height > 16384)
+        return false;
+    vex::TComPtr<IWICBitmapSource> source(frame.get());
+    WORD bitCount = 24;
+    if (format != GUID_WICPixelFormat24bppBGR) {
+        bitCount = 32;
+        source.reset();
+        if (FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), source.put())))
+            return false;
+    }
+    const SIZE size{static_cast<LONG>(width), static_cast<LONG>(height)};
+    if (!FFrame.Bitmap || FFrame.Size.cx != size.cx || FFrame.Size.cy != size.cy ||
+        FFrame.BitCount != bitCount) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy; // top-down, as the decoder writes rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = bitCount;
+        info.bmiHeader.biCompression = BI_RGB;
+        FFrame = {};
+        void* bits = nullptr;
+        vex::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap || !bits)
+            return false;
+        FFrame = {std::move(bitmap), bits, size, bitCount};
+    }
+    const UINT stride = (width * bitCount + 31) / 32 * 4; // DIB rows end on a 4-byte boundary
+    if (FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(FFrame.Bits)))) {
+        FFrame = {};
+        return false;
+    }
     return true;
 }
 
@@ -246,13 +261,13 @@ void TScreencastView::Paint() {
     const HDC dc = paint.Dc();
     RECT client{};
     ::GetClientRect(FWindow, &client);
-    if (FFrame) {
+    if (FFrame.Bitmap) {
         const vex::UniqueMemoryDC memory(::CreateCompatibleDC(dc));
-        const vex::TSelectScope selected(memory.get(), FFrame.get());
+        const vex::TSelectScope selected(memory.get(), FFrame.Bitmap.get());
         // The frame is the page at device size; a resize under way shows it unscaled until the
         // next frame comes at the new size.
-        ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.get(), 0, 0, SRCCOPY);
-        ::ExcludeClipRect(dc, 0, 0, FFrameSize.cx, FFrameSize.cy);
+        ::BitBlt(dc, 0, 0, FFrame.Size.cx, FFrame.Size.cy, memory.get(), 0, 0, SRCCOPY);
+        ::ExcludeClipRect(dc, 0, 0, FFrame.Size.cx, FFrame.Size.cy);
         if (FShowsPage && OnScreen())
             vex::timeline::Mark("first frame painted");
     }

@@ -49,8 +49,16 @@ private:
     int Modifiers() const;
     bool OnScreen() const;
 
-    vex::UniqueBitmap FFrame;
-    SIZE FFrameSize{};
+    // The frame shown: one DIB section, decoded into again while the size and depth stay.
+    struct TFrame {
+        vex::UniqueBitmap Bitmap;
+        void* Bits = nullptr;
+        SIZE Size{};
+        WORD BitCount = 0;
+    };
+    bool Decode(const std::string& bytes);
+
+    TFrame FFrame;
     DWORD FFrameIntervalMs = 0;
     ULONGLONG FLastAck = 0;
     std::function<void()> FPendingAck;

@@ -139,13 +139,17 @@ void TMainForm::FormCreate() {
     SetCaption(kAppTitle);
     if (FOptions.WindowCreated)
         FOptions.WindowCreated(Handle());
+    FSettings = std::make_unique<vex::TSettingsManager>(FOptions.AppData + L"settings.ini");
+    FStatusSettings =
+        std::make_unique<vex::TSectionSettingsManager>(FOptions.AppData + L"status.ini", L"status");
+    // The browser takes longest to start, so it starts first and the window is built meanwhile.
+    // Its completions come through the message loop, which runs no earlier than InitializeWebView.
+    CreateBrowser();
+    Browser->ReinitializeWebView();
     BuildLayout();
     if (InTray)
         EnterTrayAtStart();
     // Information message boxes of our dialog layer carry the information icon already.
-    FSettings = std::make_unique<vex::TSettingsManager>(FOptions.AppData + L"settings.ini");
-    FStatusSettings =
-        std::make_unique<vex::TSectionSettingsManager>(FOptions.AppData + L"status.ini", L"status");
     AddSystemMenuItems();
     vex::PersistFormPosition(*this, FOptions.AppData + L"form-pos.ini", true, false);
     UseDarkWindowFrame(Handle(), true);
@@ -162,6 +166,23 @@ void TMainForm::FormCreate() {
     DelayedUpdateCheck->SetEnabled(FSettings->ReadValue(L"app", L"check-updates", true));
     ::SetCurrentProcessExplicitAppUserModelID(kAppId);
 
+    InitializeWebView(false);
+    UpdateOnlineState();
+
+    StartURL = FOptions.HomeURL;
+    if (FSettings->ReadValue(L"general", L"continue-playback", true)) {
+        const std::wstring last = FSettings->ReadValue(L"last-location", L"session", L"");
+        if (StartsWithHome(last, FOptions.HomeURL))
+            StartURL = last;
+    }
+    if (!FOptions.IsOnline())
+        StartURL = FOptions.HomeURL;
+    // Requested now rather than from the loop once the window shows: the page loads while the
+    // window is shown.
+    StartURLLoaderTimer();
+}
+
+void TMainForm::CreateBrowser() {
     Browser = new TMainBrowser(this);
     Browser->SetParent(this);
     Browser->SetAlign(ui::TAlign::alClient);
@@ -180,21 +201,9 @@ void TMainForm::FormCreate() {
         BrowserProcessFailed(kind);
     };
     Browser->UserDataFolder = FOptions.AppData + L"Browser\\";
-    InitializeWebView();
-    UpdateOnlineState();
-
-    StartURL = FOptions.HomeURL;
-    if (FSettings->ReadValue(L"general", L"continue-playback", true)) {
-        const std::wstring last = FSettings->ReadValue(L"last-location", L"session", L"");
-        if (StartsWithHome(last, FOptions.HomeURL))
-            StartURL = last;
-    }
-    if (!FOptions.IsOnline())
-        StartURL = FOptions.HomeURL;
-    StartURLLoader->SetEnabled(true);
 }
 
-void TMainForm::InitializeWebView() {
+void TMainForm::InitializeWebView(bool createWebView) {
     if (!FOptions.DebugMode)
         StartupLogo->Show();
     Browser->Show();
@@ -205,8 +214,10 @@ void TMainForm::InitializeWebView() {
         Browser->SetAlign(ui::TAlign::alNone);
         Browser->SetBounds(0, -client.Height(), client.Width(), client.Height());
     }
-    WebViewCreated = false;
-    Browser->ReinitializeWebView();
+    if (createWebView) {
+        WebViewCreated = false;
+        Browser->ReinitializeWebView();
+    }
     ui::Application().ProcessMessages();
     for (int i = 0; i < kWaitPasses && !WebViewCreated; ++i) {
         ::Sleep(1);

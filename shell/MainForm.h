@@ -97,7 +97,9 @@ private:
     void BuildTray();
     void BuildTaskbar();
     void BuildDebugPanel();
-    void InitializeWebView();
+    void CreateBrowser();
+    // Builds the view's start state and waits for the web view, creating it unless already begun.
+    void InitializeWebView(bool createWebView = true);
     void ReloadWebView();
     void NavigateHome();
     void FormResize();

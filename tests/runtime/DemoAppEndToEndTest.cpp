@@ -125,6 +125,19 @@ TEST_F(DemoApp, KillingTheBrowserRaisesProcessFailed) {
     EXPECT_TRUE(PumpUntil([&] { return failed; }, 20000));
 }
 
+TEST_F(DemoApp, APageThatHangsIsReportedUnresponsiveOnce) {
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    std::vector<COREWEBVIEW2_PROCESS_FAILED_KIND> kinds;
+    Browser->OnProcessFailed = [&](TCustomEdgeBrowser*, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+        kinds.push_back(kind);
+    };
+    Browser->ExecuteScript(L"for (;;) {}");
+    ASSERT_TRUE(PumpUntil([&] { return !kinds.empty(); }, 30000));
+    EXPECT_EQ(kinds.front(), COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+    PumpUntil([] { return false; }, 6000); // another probe goes unanswered
+    EXPECT_EQ(kinds.size(), 1u);
+}
+
 TEST_F(DemoApp, ProtocolEventsFilteredRequestsAndNewWindowsReachTheHost) {
     std::vector<std::wstring> logged, requested, windows;
     Browser->OnDevToolsProtocolEventReceived = [&](TCustomEdgeBrowser*, const std::wstring& name,

@@ -1,0 +1,81 @@
+// The view that paints the browser's frames, fed frames directly: JPEG as the browser sends
+// them, PNG with alpha (decoded by another path), and frames it must refuse.
+#include "runtime/ScreencastView.h"
+#include "../ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <cstdlib>
+
+namespace {
+
+// 16 x 8, #204080, as the browser sends frames (base64 of JPEG).
+const char kJpegFrame[] =
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/"
+    "2wBDAAIBAQEBAQIBAQECAgICAgQDAgICAgUEBAMEBgUGBgYFBgYGBwkIBgcJBwYGCAsICQoKCgoKBggLDAsKDAkKCgr/"
+    "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
+    "wAARCAAIABADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAn/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
+    "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8Anu0olYD/2Q==";
+// 24 x 12, #c03010, with an alpha channel.
+const char kPngFrame[] =
+    "iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAYAAAB4MH11AAAABGdBTUEAALGPC/"
+    "xhBQAAACBjSFJNAAB6JgAAgIQAAPoAAACA6AAAdTAAAOpgAAA6mAAAF3CculE8AAAABmJLR0QA/wD/"
+    "AP+"
+    "gvaeTAAAAHUlEQVQ4y2M8YCDwn4GGgImWho9aMGrBqAXDxQIAScsCF8L3nlMAAAAldEVYdGRhdGU6Y3JlYXRlADIwMjYtMTItMTRUMDg"
+    "6MDI6MjQrMDA6MDDUtaY/"
+    "AAAAJXRFWHRkYXRlOm1vZGlmeQAyMDI2LTEyLTE0VDA4OjAyOjI0KzAwOjAwpegegwAAAABJRU5ErkJggg==";
+
+bool Near(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+
+struct TViewWindow {
+    TViewWindow() {
+        Parent = ::CreateWindowExW(0, L"STATIC", L"frames", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120,
+                                   nullptr, nullptr, nullptr, nullptr);
+        View = std::make_unique<rt::TScreencastView>(Parent);
+        ::MoveWindow(View->Handle(), 0, 0, 100, 60, TRUE);
+    }
+    ~TViewWindow() {
+        View.reset();
+        ::DestroyWindow(Parent);
+    }
+    // The colour painted at a point once the view has repainted.
+    COLORREF PaintedAt(int x, int y) {
+        ::UpdateWindow(View->Handle());
+        return uitest::PixelAt(View->Handle(), x, y);
+    }
+    HWND Parent = nullptr;
+    std::unique_ptr<rt::TScreencastView> View;
+};
+
+} // namespace
+
+TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    TViewWindow window;
+    const struct {
+        const char* Frame;
+        bool Shown;
+        COLORREF Inside; // at (4, 4)
+        COLORREF Beyond; // at (20, 10): inside the PNG only
+    } steps[] = {
+        {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
+        {kPngFrame, true, RGB(0xC0, 0x30, 0x10), RGB(0xC0, 0x30, 0x10)},
+        {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
+        {"not base64!", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
+        {"aGVsbG8gd29ybGQ=", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // not an image
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.Frame).substr(0, 16));
+        int acknowledged = 0;
+        EXPECT_EQ(window.View->ShowFrame(step.Frame, [&] { ++acknowledged; }), step.Shown);
+        EXPECT_EQ(acknowledged, 1); // every frame is acknowledged, shown or not (no pacing set)
+        const COLORREF inside = window.PaintedAt(4, 4), beyond = window.PaintedAt(20, 10);
+        EXPECT_TRUE(Near(inside, step.Inside)) << std::hex << inside;
+        EXPECT_TRUE(Near(beyond, step.Beyond)) << std::hex << beyond;
+    }
+}
