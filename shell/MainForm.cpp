@@ -175,7 +175,7 @@ void TMainForm::FormCreate() {
         if (StartsWithHome(last, FOptions.HomeURL))
             StartURL = last;
     }
-    if (!FOptions.IsOnline())
+    if (!OnlineShown) // as just asked: the system's answer is slow to come
         StartURL = FOptions.HomeURL;
     // Requested now rather than from the loop once the window shows: the page loads while the
     // window is shown.
