@@ -186,7 +186,7 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     uitest::PumpUntil([&] { return completed > still; }, 20000);
     browser->ExecuteScript(L"document.body.innerHTML = '<p>Nothing moves here</p>'");
     uitest::PumpUntil([] { return false; }, 1000); // settle
-    result.HostCpuStill = HostCpuPercent(3000);
+    result.HostCpuStill = HostCpuPercent(10000);   // long enough to take in the page watch's probes
     return result;
 }
 

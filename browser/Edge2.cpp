@@ -193,6 +193,9 @@ void TCustomEdgeBrowser::CloseWebView() {
 void TCustomEdgeBrowser::ReinitializeWebView() {
     if (FWebView)
         FLastURI = LocationURL();
+    // Marked as under way, as CreateWebView does: a navigation asked for meanwhile waits for this
+    // creation instead of starting a second browser on the same profile.
+    FBrowserControlState = TBrowserControlState::Creating;
     BeginCreation();
 }
 

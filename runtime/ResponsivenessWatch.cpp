@@ -10,7 +10,7 @@ const UINT_PTR kProbeTimer = 1;
 
 } // namespace
 
-TResponsivenessWatch::TResponsivenessWatch(TProbe probe, std::function<void()> unresponsive, UINT intervalMs,
+TResponsivenessWatch::TResponsivenessWatch(TProbe probe, std::function<bool()> unresponsive, UINT intervalMs,
                                            UINT limitMs)
     : FProbe(std::move(probe)), FUnresponsive(std::move(unresponsive)), FLimitMs(limitMs) {
     static const bool registered = [] {
@@ -47,8 +47,7 @@ void TResponsivenessWatch::Tick() {
                 *answered = {};
         });
     } else if (!state.Reported && ::GetTickCount64() - state.SentAt >= FLimitMs) {
-        state.Reported = true;
-        FUnresponsive();
+        state.Reported = FUnresponsive();
     }
 }
 

@@ -15,7 +15,9 @@ public:
     // Sends a request to the page and calls its argument on this thread when the answer comes.
     using TProbe = std::function<void(std::function<void()> answered)>;
 
-    TResponsivenessWatch(TProbe probe, std::function<void()> unresponsive, UINT intervalMs, UINT limitMs);
+    // unresponsive answers whether the report went out; one that did not is tried again at the
+    // next interval.
+    TResponsivenessWatch(TProbe probe, std::function<bool()> unresponsive, UINT intervalMs, UINT limitMs);
     ~TResponsivenessWatch() override;
 
 private:
@@ -28,7 +30,7 @@ private:
     void Tick();
 
     TProbe FProbe;
-    std::function<void()> FUnresponsive;
+    std::function<bool()> FUnresponsive;
     UINT FLimitMs;
     // Shared with the answers still out, which may come after the watch has gone.
     std::shared_ptr<TState> FState = std::make_shared<TState>();

@@ -121,15 +121,14 @@ void TRuntimeWebView::WatchResponsiveness() {
         Send("Runtime.evaluate", {{"expression", "0"}},
              [answered](const nlohmann::json&, const nlohmann::json*) { answered(); });
     };
-    // Raised from the loop, not from the watch's own timer: a host may close the page in its
+    // Raised from the loop, never from the watch's own timer: a host may close the page in its
     // handler, and the watch with it.
     auto unresponsive = [this] {
         vex::TTask raise = [this, self = TComPtr<ICoreWebView2>(this)] {
             if (!FClosed)
                 RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
         };
-        if (!PostToCreator(raise))
-            raise();
+        return PostToCreator(raise);
     };
     FWatch = std::make_unique<TResponsivenessWatch>(std::move(probe), std::move(unresponsive),
                                                     kProbeIntervalMs, kUnresponsiveMs);
@@ -152,6 +151,8 @@ void TRuntimeWebView::Send(const std::string& method, nlohmann::json params, TCd
 
 // A document's first script context: the page has committed.
 void TRuntimeWebView::DocumentCommitted() {
+    if (!FWatch && !FClosed)
+        WatchResponsiveness();
     if (FView)
         FView->SetShowsPage(!ShowsBlank());
     if (ShowsBlank())
@@ -296,6 +297,7 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
         else
             ack();
     } else if (method == "Inspector.targetCrashed") {
+        FWatch.reset(); // a page that is gone is not also unresponsive; a reload watches anew
         RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
     }
 }

@@ -96,6 +96,7 @@ bool TScreencastView::ShowFrame(std::string_view encoded, std::function<void()> 
     const auto bytes = Base64Decode(encoded);
     if (!bytes || !Decode(*bytes))
         return false;
+    FPageFrame = FShowsPage;
     ::InvalidateRect(FWindow, nullptr, FALSE);
     return true;
 }
@@ -129,27 +130,25 @@ bool TScreencastView::Decode(const std::string& bytes) {
             return false;
     }
     const SIZE size{static_cast<LONG>(width), static_cast<LONG>(height)};
-    if (!FFrame.Bitmap || FFrame.Size.cx != size.cx || FFrame.Size.cy != size.cy ||
-        FFrame.BitCount != bitCount) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = size.cx;
-        info.bmiHeader.biHeight = -size.cy; // top-down, as the decoder writes rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = bitCount;
-        info.bmiHeader.biCompression = BI_RGB;
-        FFrame = {};
-        void* bits = nullptr;
-        vex::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap || !bits)
-            return false;
-        FFrame = {std::move(bitmap), bits, size, bitCount};
-    }
     const UINT stride = (width * bitCount + 31) / 32 * 4; // DIB rows end on a 4-byte boundary
-    if (FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(FFrame.Bits)))) {
-        FFrame = {};
+    if (FFrame.Bitmap && FFrame.Size.cx == size.cx && FFrame.Size.cy == size.cy &&
+        FFrame.BitCount == bitCount)
+        return SUCCEEDED(
+            source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(FFrame.Bits)));
+    // A new size: the frame shown stays until the new one is complete.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy; // top-down, as the decoder writes rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = bitCount;
+    info.bmiHeader.biCompression = BI_RGB;
+    TFrame next{{}, nullptr, size, bitCount};
+    next.Bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &next.Bits, nullptr, 0));
+    if (!next.Bitmap || !next.Bits ||
+        FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(next.Bits))))
         return false;
-    }
+    FFrame = std::move(next);
     return true;
 }
 
@@ -268,7 +267,7 @@ void TScreencastView::Paint() {
         // next frame comes at the new size.
         ::BitBlt(dc, 0, 0, FFrame.Size.cx, FFrame.Size.cy, memory.get(), 0, 0, SRCCOPY);
         ::ExcludeClipRect(dc, 0, 0, FFrame.Size.cx, FFrame.Size.cy);
-        if (FShowsPage && OnScreen())
+        if (FPageFrame && OnScreen())
             vex::timeline::Mark("first frame painted");
     }
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));

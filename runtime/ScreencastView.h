@@ -33,7 +33,10 @@ public:
     // Page pixels per window pixel, for input coordinates.
     void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
     // Whether the frames now coming show a page rather than the blank one a view starts on.
-    void SetShowsPage(bool page) { FShowsPage = page; }
+    void SetShowsPage(bool page) {
+        FShowsPage = page;
+        FPageFrame = false;
+    }
 
     TSendInput SendInput;
     std::function<void(bool focused)> OnFocusChanged;
@@ -65,6 +68,7 @@ private:
     double FZoom = 1.0;
     int FButtons = 0; // the DevTools button mask of the buttons held
     bool FShowsPage = false;
+    bool FPageFrame = false; // the frame held was decoded since the page committed
 };
 
 } // namespace rt

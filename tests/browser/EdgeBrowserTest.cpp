@@ -223,6 +223,18 @@ TEST_F(EdgeBrowserTest, NavigateBeforeCreationOpensTheAddressAfterTheEvent) {
     EXPECT_EQ(Rt.Record.Navigations.size(), before + 0);
 }
 
+TEST_F(EdgeBrowserTest, ANavigationDuringAFirstReinitialisationWaitsForIt) {
+    // A host that starts the browser with ReinitializeWebView and navigates before it is ready
+    // must not start a second browser on the same profile.
+    Browser->ReinitializeWebView();
+    EXPECT_EQ(Browser->BrowserControlState(), TBrowserControlState::Creating);
+    EXPECT_FALSE(Browser->Navigate(L"https://music.example/explore"));
+    ASSERT_TRUE(PumpUntil([&] { return !Rt.Record.Navigations.empty(); }));
+    DrainRuntime();
+    EXPECT_EQ(Rt.Record.EnvironmentCreations, 1);
+    EXPECT_EQ(Rt.Record.Navigations, (std::vector<std::wstring>{L"https://music.example/explore"}));
+}
+
 TEST_F(EdgeBrowserTest, NavigationEventsAndTheirArguments) {
     ASSERT_EQ(Create(), S_OK);
     Browser->Navigate(L"https://music.example/?status=12");

@@ -18,6 +18,13 @@ const char kJpegFrame[] =
     "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
     "wAARCAAIABADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAn/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
     "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8Anu0olYD/2Q==";
+// 17 x 9, #306090: rows of 51 bytes, padded to 52 in the bitmap.
+const char kOddJpegFrame[] =
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/"
+    "2wBDAAIBAQEBAQIBAQECAgICAgQDAgICAgUEBAMEBgUGBgYFBgYGBwkIBgcJBwYGCAsICQoKCgoKBggLDAsKDAkKCgr/"
+    "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
+    "wAARCAAJABEDAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAj/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
+    "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8AltoBDwAAAAH/2Q==";
 // 24 x 12, #c03010, with an alpha channel.
 const char kPngFrame[] =
     "iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAYAAAB4MH11AAAABGdBTUEAALGPC/"
@@ -43,9 +50,9 @@ struct TViewWindow {
         View.reset();
         ::DestroyWindow(Parent);
     }
-    // The colour painted at a point once the view has repainted.
+    // The colour painted at a point once the view has painted itself anew from what it holds.
     COLORREF PaintedAt(int x, int y) {
-        ::UpdateWindow(View->Handle());
+        ::RedrawWindow(View->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return uitest::PixelAt(View->Handle(), x, y);
     }
     HWND Parent = nullptr;
@@ -65,6 +72,7 @@ TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
     } steps[] = {
         {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {kPngFrame, true, RGB(0xC0, 0x30, 0x10), RGB(0xC0, 0x30, 0x10)},
+        {kOddJpegFrame, true, RGB(0x30, 0x60, 0x90), RGB(0xFF, 0xFF, 0xFF)},
         {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {"not base64!", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {"aGVsbG8gd29ybGQ=", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // not an image
