@@ -2,7 +2,9 @@
 //  - page-load-complete of the demo page through the control (navigate to completion event)
 //    against the same navigation driven straight over the DevTools protocol;
 //  - screencast frames shown per second on an animated page, against the frames the page
-//    itself rendered in that time.
+//    itself rendered in that time;
+//  - CPU while that page animates: the host alone, and the host with its browser against the
+//    browser alone showing the same page without a screencast.
 #include "LocalHttpServer.h"
 #include "browser/Edge2.h"
 #include "runtime/BrowserProcess.h"
@@ -17,8 +19,13 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,17 +46,119 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The reference: the browser alone, one page target, navigation timed to its load event.
-double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
+// CPU seconds this process spent.
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto seconds = [](const FILETIME& t) {
+        return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Every process this one starts, and every process those start, inherits this variable; Wine
+// hands it on into each one's Linux environment.
+const std::string& DescendantMark() {
+    static const std::string mark = [] {
+        const std::string value =
+            std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount64());
+        ::SetEnvironmentVariableA("MD_BENCH_RUN", value.c_str());
+        return "MD_BENCH_RUN=" + value;
+    }();
+    return mark;
+}
+
+// CPU seconds of this process and of every process it started, directly or not. Wine gives no
+// other process's times, so theirs are read from the Linux side (drive Z: is its root). There a
+// process Wine starts is no child of its starter but carries the mark in its environment; the
+// browser, a Linux program, starts its own processes as children, with environments of its own.
+double TreeCpuSeconds() {
+    struct TProcess {
+        long Parent = 0;
+        double Seconds = 0;
+        bool Marked = false;
+    };
+    std::unordered_map<long, TProcess> processes;
+    const std::string& mark = DescendantMark();
+    WIN32_FIND_DATAA entry;
+    HANDLE find = ::FindFirstFileA("Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return ProcessCpuSeconds();
+    do {
+        if (!std::isdigit(static_cast<unsigned char>(entry.cFileName[0])))
+            continue;
+        const std::string folder = std::string("Z:\\proc\\") + entry.cFileName + "\\";
+        std::ifstream file(folder + "stat");
+        std::string line;
+        const auto name = std::getline(file, line) ? line.rfind(')') : std::string::npos;
+        if (name == std::string::npos) // the name may hold spaces and parentheses
+            continue;
+        std::istringstream fields(line.substr(name + 2));
+        std::vector<std::string> values;
+        for (std::string field; fields >> field;)
+            values.push_back(field);
+        if (values.size() < 13) // state, parent, ..., user time (12th), system time (13th), in ticks
+            continue;
+        TProcess& process = processes[std::atol(line.c_str())];
+        process.Parent = std::atol(values[1].c_str());
+        process.Seconds = (std::atof(values[11].c_str()) + std::atof(values[12].c_str())) / 100.0;
+        std::ifstream environment(folder + "environ", std::ios::binary);
+        for (std::string variable; !process.Marked && std::getline(environment, variable, '\0');)
+            process.Marked = variable == mark;
+    } while (::FindNextFileA(find, &entry));
+    ::FindClose(find);
+    double seconds = ProcessCpuSeconds();
+    for (const auto& [pid, process] : processes)
+        for (auto p = processes.find(pid); p != processes.end(); p = processes.find(p->second.Parent))
+            if (p->second.Marked) {
+                seconds += process.Seconds;
+                break;
+            }
+    return seconds;
+}
+
+struct TCpu {
+    double Host = 0, Tree = 0; // % of one core: this process, and it with every process it started
+};
+
+// CPU while the message loop runs for the given time. The loop sleeps until a message comes, as
+// a program's own loop does: a polling wait would be measured too.
+TCpu CpuPercent(int milliseconds) {
+    const double host = ProcessCpuSeconds(), tree = TreeCpuSeconds();
+    const auto start = Clock::now();
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        ui::Application().ProcessMessages();
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {100.0 * (ProcessCpuSeconds() - host) / wall, 100.0 * (TreeCpuSeconds() - tree) / wall};
+}
+
+struct TDirectResult {
+    double LoadMs = -1;
+    double CpuAnimated = 0; // % of one core, the browser and this process, no screencast
+};
+
+// The reference: the browser alone, one page target, navigation timed to its load event; then
+// the animated page, without a screencast. A headless browser draws no frames for it; a browser
+// with a window of the view's size draws it there, as it would for a user.
+TDirectResult Direct(const std::wstring& url, const std::wstring& animatedUrl, const std::wstring& profile,
+                     bool headless) {
+    TDirectResult result;
     rt::TBrowserLaunch launch;
     launch.Executable = rt::FindBrowserExecutable(L"");
     launch.UserDataFolder = profile;
+    launch.Headless = headless;
+    if (!headless)
+        launch.ExtraArguments = {L"--window-size=800,500", L"--window-position=0,0"};
     rt::TBrowserProcess browser;
     if (FAILED(browser.Start(launch, 30000)))
-        return -1;
+        return result;
     rt::TCdpConnection cdp;
     if (!cdp.Open(browser.TakePipe()))
-        return -1;
+        return result;
     std::string session;
     bool loaded = false;
     cdp.OnEvent = [&](const std::string&, const std::string& method, const nlohmann::json& params) {
@@ -78,42 +187,24 @@ double DirectLoadMs(const std::wstring& url, const std::wstring& profile) {
         uitest::PumpUntil([&] { return loaded; }, 20000);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    result.LoadMs = Median(times);
+    loaded = false;
+    cdp.Send("Page.navigate", {{"url", std::string(animatedUrl.begin(), animatedUrl.end())}}, session, {});
+    uitest::PumpUntil([&] { return loaded; }, 20000);
+    uitest::PumpUntil([] { return false; }, 1000); // settle
+    result.CpuAnimated = CpuPercent(3000).Tree;
     cdp.Send("Browser.close", nlohmann::json::object(), "", {});
     cdp.CloseSending();
     browser.WaitForExit(5000);
     cdp.Close();
-    return Median(times);
+    return result;
 }
 
 struct TRuntimeResult {
     double LoadMs = -1, FramesShownPerSecond = 0, PageFramesPerSecond = 0;
     double HostCpuAnimated = 0, HostCpuStill = 0; // % of one core
+    double TreeCpuAnimated = 0;                   // the host with its browser
 };
-
-// CPU time this process spent, in seconds.
-double ProcessCpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    const auto seconds = [](const FILETIME& t) {
-        return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-
-// The host's share of a core while the message loop runs for the given time. The loop sleeps
-// until a message comes, as a program's own loop does: a polling wait would be measured too.
-double HostCpuPercent(int milliseconds) {
-    const double before = ProcessCpuSeconds();
-    const auto start = Clock::now();
-    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-        ui::Application().ProcessMessages();
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return 100.0 * (ProcessCpuSeconds() - before) / wall;
-}
 
 TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& animatedUrl,
                               const std::wstring& profile) {
@@ -150,7 +241,9 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     uitest::PumpUntil([&] { return completed > before; }, 20000);
     uitest::PumpUntil([] { return false; }, 1000); // settle
     // Before anything subscribes to the frames: a subscriber gets a copy of each.
-    result.HostCpuAnimated = HostCpuPercent(3000);
+    const TCpu animatedCpu = CpuPercent(3000);
+    result.HostCpuAnimated = animatedCpu.Host;
+    result.TreeCpuAnimated = animatedCpu.Tree;
 
     // Every frame the browser sends reaches the view and, as a protocol event, this counter.
     UINT_PTR shown = 0;
@@ -186,7 +279,7 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     uitest::PumpUntil([&] { return completed > still; }, 20000);
     browser->ExecuteScript(L"document.body.innerHTML = '<p>Nothing moves here</p>'");
     uitest::PumpUntil([] { return false; }, 1000); // settle
-    result.HostCpuStill = HostCpuPercent(10000);   // long enough to take in the page watch's probes
+    result.HostCpuStill = CpuPercent(10000).Host;  // long enough to take in the page watch's probes
     return result;
 }
 
@@ -196,22 +289,32 @@ int main() {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ui::InitializeGuiThread();
     rt::InitializeCreatorThread();
+    DescendantMark(); // before any browser starts
     demo::TLocalHttpServer server(demo::DemoAppFolder());
     demo::TLocalHttpServer animated({{"/animated.html", {200, "text/html; charset=utf-8", kAnimatedPage}}});
-    testsupport::ScratchFolder directProfile, runtimeProfile;
+    testsupport::ScratchFolder directProfile, windowProfile, runtimeProfile;
 
-    const double direct = DirectLoadMs(server.Url("/"), directProfile.Path());
+    const TDirectResult direct =
+        Direct(server.Url("/"), animated.Url("/animated.html"), directProfile.Path(), true);
+    const TDirectResult window =
+        Direct(server.Url("/"), animated.Url("/animated.html"), windowProfile.Path(), false);
     const TRuntimeResult runtime =
         ThroughRuntime(server.Url("/"), animated.Url("/animated.html"), runtimeProfile.Path());
-    std::printf("page load, browser alone:  %.1f ms (median of %d)\n", direct, kLoads);
+    std::printf("page load, browser alone:  %.1f ms (median of %d)\n", direct.LoadMs, kLoads);
     std::printf("page load, through runtime: %.1f ms (median of %d)\n", runtime.LoadMs, kLoads);
-    if (direct > 0 && runtime.LoadMs > 0)
-        std::printf("ratio runtime/alone: %.2f\n", runtime.LoadMs / direct);
+    if (direct.LoadMs > 0 && runtime.LoadMs > 0)
+        std::printf("ratio runtime/alone: %.2f\n", runtime.LoadMs / direct.LoadMs);
     std::printf("screencast: %.1f frames shown per second, page rendered %.1f per second (ratio %.2f)\n",
                 runtime.FramesShownPerSecond, runtime.PageFramesPerSecond,
                 runtime.PageFramesPerSecond > 0 ? runtime.FramesShownPerSecond / runtime.PageFramesPerSecond
                                                 : 0.0);
     std::printf("host CPU: %.1f %% of a core while the page animates, %.1f %% while nothing moves\n",
                 runtime.HostCpuAnimated, runtime.HostCpuStill);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf(
+        "CPU while the page animates, %% of a core: host and browser %.1f; browser alone, headless %.1f "
+        "(ratio %.2f), in a window %.1f (ratio %.2f)\n",
+        runtime.TreeCpuAnimated, direct.CpuAnimated, ratio(runtime.TreeCpuAnimated, direct.CpuAnimated),
+        window.CpuAnimated, ratio(runtime.TreeCpuAnimated, window.CpuAnimated));
     return 0;
 }

@@ -140,7 +140,7 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
     ::SHCreateDirectoryExW(nullptr, launch.UserDataFolder.c_str(), nullptr);
     const bool windowsProgram = IsWindowsProgram(launch.Executable);
     std::vector<std::wstring> args = {
-        L"--headless=new",
+        launch.Headless ? L"--headless=new" : L"--new-window",
         L"--remote-debugging-pipe",
         L"--user-data-dir=" + (windowsProgram ? launch.UserDataFolder : HostPath(launch.UserDataFolder)),
         L"--no-first-run",

@@ -28,6 +28,7 @@ struct TBrowserLaunch {
     std::vector<std::wstring> ExtraArguments;
     std::wstring Language;
     bool ExtensionsEnabled = false;
+    bool Headless = true; // false: the browser shows its own window (a reference for measurements)
 };
 
 // The host's ends of the protocol's pipe pair.

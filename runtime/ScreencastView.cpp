@@ -3,6 +3,7 @@
 #include "common/PaintScope.h"
 
 #include "Base64.h"
+#include "JpegDecoder.h"
 #include "common/ComPtr.h"
 #include "common/StartTimeline.h"
 
@@ -76,12 +77,6 @@ TScreencastView::TScreencastView(HWND parent) {
         return RegisterWindowClass(wc);
     }();
     (void)registered;
-    // The imaging library and its JPEG codec load now, while the page loads, instead of
-    // delaying the first frame.
-    if (IWICImagingFactory* factory = ImagingFactory()) {
-        vex::TComPtr<IWICBitmapDecoder> decoder;
-        factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, decoder.put());
-    }
     CreateBoundWindow(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
                       parent);
 }
@@ -101,9 +96,15 @@ bool TScreencastView::ShowFrame(std::string_view encoded, std::function<void()> 
     return true;
 }
 
-// Decodes into the DIB section that is painted. A JPEG's own 24-bit pixels are copied as they
-// are: the imaging library's conversion to 32 bits costs more than the decoding itself.
+// The browser's JPEG frames are decoded straight into the DIB section that is painted; other
+// formats go through the imaging library. Its conversion to 32 bits costs more than decoding, so
+// 24-bit BGR pixels are copied as they are.
 bool TScreencastView::Decode(const std::string& bytes) {
+    if (TJpegDecoder::IsJpeg(bytes)) {
+        SIZE size{};
+        return FJpeg.ReadHeader(bytes, size) &&
+               Store(size, 24, [this](BYTE* bits, UINT stride) { return FJpeg.Decode(bits, stride); });
+    }
     IWICImagingFactory* factory = ImagingFactory();
     if (!factory || bytes.empty())
         return false;
@@ -130,23 +131,28 @@ bool TScreencastView::Decode(const std::string& bytes) {
             return false;
     }
     const SIZE size{static_cast<LONG>(width), static_cast<LONG>(height)};
-    const UINT stride = (width * bitCount + 31) / 32 * 4; // DIB rows end on a 4-byte boundary
+    return Store(size, bitCount, [&](BYTE* bits, UINT stride) {
+        return SUCCEEDED(source->CopyPixels(nullptr, stride, stride * height, bits));
+    });
+}
+
+// Writes a frame into the bitmap shown while the size and depth stay; a new size goes into a new
+// bitmap, which replaces the one shown only when it is complete.
+bool TScreencastView::Store(SIZE size, WORD bitCount, const std::function<bool(BYTE*, UINT)>& write) {
+    const UINT stride = (size.cx * bitCount + 31) / 32 * 4; // DIB rows end on a 4-byte boundary
     if (FFrame.Bitmap && FFrame.Size.cx == size.cx && FFrame.Size.cy == size.cy &&
         FFrame.BitCount == bitCount)
-        return SUCCEEDED(
-            source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(FFrame.Bits)));
-    // A new size: the frame shown stays until the new one is complete.
+        return write(static_cast<BYTE*>(FFrame.Bits), stride);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy; // top-down, as the decoder writes rows
+    info.bmiHeader.biHeight = -size.cy; // top-down, as the decoders write rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = bitCount;
     info.bmiHeader.biCompression = BI_RGB;
     TFrame next{{}, nullptr, size, bitCount};
     next.Bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &next.Bits, nullptr, 0));
-    if (!next.Bitmap || !next.Bits ||
-        FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(next.Bits))))
+    if (!next.Bitmap || !next.Bits || !write(static_cast<BYTE*>(next.Bits), stride))
         return false;
     FFrame = std::move(next);
     return true;

@@ -12,6 +12,8 @@
 #include "common/WinHandles.h"
 #include "common/WindowBase.h"
 
+#include "JpegDecoder.h"
+
 namespace rt {
 
 class TScreencastView : public vex::TWindowBase {
@@ -60,8 +62,10 @@ private:
         WORD BitCount = 0;
     };
     bool Decode(const std::string& bytes);
+    bool Store(SIZE size, WORD bitCount, const std::function<bool(BYTE* bits, UINT stride)>& write);
 
     TFrame FFrame;
+    TJpegDecoder FJpeg;
     DWORD FFrameIntervalMs = 0;
     ULONGLONG FLastAck = 0;
     std::function<void()> FPendingAck;

@@ -1,5 +1,6 @@
 // The view that paints the browser's frames, fed frames directly: JPEG as the browser sends
-// them, PNG with alpha (decoded by another path), and frames it must refuse.
+// them, PNG with alpha (decoded by another path), and frames it must refuse, among them broken
+// JPEGs, after which the JPEG decoder must still work.
 #include "runtime/ScreencastView.h"
 #include "../ui/UiTestSupport.h"
 
@@ -25,6 +26,13 @@ const char kOddJpegFrame[] =
     "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
     "wAARCAAJABEDAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAj/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
     "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8AltoBDwAAAAH/2Q==";
+// kJpegFrame cut off before its picture data: the header alone.
+const char kJpegHeaderOnly[] =
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/"
+    "2wBDAAIBAQEBAQIBAQECAgICAgQDAgICAgUEBAMEBgUGBgYFBgYGBwkIBgcJBwYGCAsICQoKCgoKBggLDAsKDAkKCgr/"
+    "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
+    "wAARCAAIABADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAn/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
+    "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAA==";
 // 24 x 12, #c03010, with an alpha channel.
 const char kPngFrame[] =
     "iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAYAAAB4MH11AAAABGdBTUEAALGPC/"
@@ -76,6 +84,10 @@ TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
         {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {"not base64!", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {"aGVsbG8gd29ybGQ=", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // not an image
+        {"/9j/AAAAAAAA", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},     // a JPEG's start only
+        {kJpegHeaderOnly, false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
+        {kPngFrame, true, RGB(0xC0, 0x30, 0x10), RGB(0xC0, 0x30, 0x10)},
+        {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // the decoder recovered
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.Frame).substr(0, 16));
