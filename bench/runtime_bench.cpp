@@ -296,10 +296,11 @@ int main() {
 
     const TDirectResult direct =
         Direct(server.Url("/"), animated.Url("/animated.html"), directProfile.Path(), true);
-    const TDirectResult window =
-        Direct(server.Url("/"), animated.Url("/animated.html"), windowProfile.Path(), false);
     const TRuntimeResult runtime =
         ThroughRuntime(server.Url("/"), animated.Url("/animated.html"), runtimeProfile.Path());
+    // Last, so that its closing does not slow the loads measured before.
+    const TDirectResult window =
+        Direct(server.Url("/"), animated.Url("/animated.html"), windowProfile.Path(), false);
     std::printf("page load, browser alone:  %.1f ms (median of %d)\n", direct.LoadMs, kLoads);
     std::printf("page load, through runtime: %.1f ms (median of %d)\n", runtime.LoadMs, kLoads);
     if (direct.LoadMs > 0 && runtime.LoadMs > 0)

@@ -232,14 +232,18 @@ void TRuntimeWebView::CompleteNavigation(bool success, int status) {
     });
 }
 
+// The title comes from the current history entry: the browser answers that itself, while the
+// page's renderer, busy right after its load, answers a script tens of milliseconds later.
 void TRuntimeWebView::RefreshTitle(std::function<void()> then) {
     TComPtr<ICoreWebView2> self(this);
-    Send("Runtime.evaluate", {{"expression", "document.title"}, {"returnByValue", true}},
+    Send("Page.getNavigationHistory", nlohmann::json::object(),
          [this, self, then](const nlohmann::json& result, const nlohmann::json* error) {
-             if (!error) {
-                 const auto parsed = nlohmann::json::parse(ToUtf8(ScriptResultJson(result)), nullptr, false);
+             const auto entries = result.value("entries", nlohmann::json::array());
+             const int current = result.value("currentIndex", -1);
+             if (!error && current >= 0 && current < static_cast<int>(entries.size()) &&
+                 entries[static_cast<size_t>(current)].is_object()) {
                  const std::wstring title =
-                     parsed.is_string() ? FromUtf8(parsed.get<std::string>()) : std::wstring();
+                     FromUtf8(entries[static_cast<size_t>(current)].value("title", std::string()));
                  if (title != FTitle) {
                      FTitle = title;
                      DocumentTitleChanged.Raise(static_cast<ICoreWebView2*>(this),
