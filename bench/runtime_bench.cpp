@@ -4,7 +4,8 @@
 //  - screencast frames shown per second on an animated page, against the frames the page
 //    itself rendered in that time;
 //  - CPU while that page animates: the host alone, and the host with its browser against the
-//    browser alone showing the same page without a screencast.
+//    browser alone showing the same page without a screencast; and while another window hides
+//    the host's.
 #include "LocalHttpServer.h"
 #include "browser/Edge2.h"
 #include "runtime/BrowserProcess.h"
@@ -204,6 +205,7 @@ struct TRuntimeResult {
     double LoadMs = -1, FramesShownPerSecond = 0, PageFramesPerSecond = 0;
     double HostCpuAnimated = 0, HostCpuStill = 0; // % of one core
     double TreeCpuAnimated = 0;                   // the host with its browser
+    TCpu CpuCovered;                              // while another window hides the host's
 };
 
 TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& animatedUrl,
@@ -244,6 +246,18 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     const TCpu animatedCpu = CpuPercent(3000);
     result.HostCpuAnimated = animatedCpu.Host;
     result.TreeCpuAnimated = animatedCpu.Tree;
+
+    {
+        RECT bounds{};
+        ::GetWindowRect(form.Handle(), &bounds);
+        const HWND cover = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, bounds.left,
+                                             bounds.top, bounds.right - bounds.left,
+                                             bounds.bottom - bounds.top, nullptr, nullptr, nullptr, nullptr);
+        uitest::PumpUntil([] { return false; }, 1000); // settle
+        result.CpuCovered = CpuPercent(3000);
+        ::DestroyWindow(cover);
+        uitest::PumpUntil([] { return false; }, 500);
+    }
 
     // Every frame the browser sends reaches the view and, as a protocol event, this counter.
     UINT_PTR shown = 0;
@@ -312,6 +326,9 @@ int main() {
     std::printf("host CPU: %.1f %% of a core while the page animates, %.1f %% while nothing moves\n",
                 runtime.HostCpuAnimated, runtime.HostCpuStill);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf(
+        "CPU while the page animates behind another window, %% of a core: host %.1f, host and browser %.1f\n",
+        runtime.CpuCovered.Host, runtime.CpuCovered.Tree);
     std::printf(
         "CPU while the page animates, %% of a core: host and browser %.1f; browser alone, headless %.1f "
         "(ratio %.2f), in a window %.1f (ratio %.2f)\n",

@@ -69,7 +69,7 @@ add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
   runtime/ScreencastView.cpp runtime/JpegDecoder.cpp runtime/RuntimeRequests.cpp runtime/ResponsivenessWatch.cpp)
 include(cmake/Jpeg.cmake)
-target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus windowscodecs mdjpeg)
+target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus windowscodecs dwmapi mdjpeg)
 # A music player is on for hours: the page is shown at no more frames a second than this.
 set(MELODECK_SCREENCAST_FPS 30 CACHE STRING "The most frames a second the page is shown at (0: no limit)")
 target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MELODECK_DEV_OVERRIDES}>

@@ -128,6 +128,7 @@ using UniqueBrush = UniqueHandle<detail::GdiObjectTraits<HBRUSH>>;
 using UniquePen = UniqueHandle<detail::GdiObjectTraits<HPEN>>;
 using UniqueFont = UniqueHandle<detail::GdiObjectTraits<HFONT>>;
 using UniqueBitmap = UniqueHandle<detail::GdiObjectTraits<HBITMAP>>;
+using UniqueRegion = UniqueHandle<detail::GdiObjectTraits<HRGN>>;
 using UniqueMemoryDC = UniqueHandle<detail::MemoryDCTraits>;
 using UniqueScreenDC = UniqueHandle<detail::ScreenDCTraits>;
 

@@ -553,6 +553,11 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
         if (FWebView)
             FWebView->SendInput(method, std::move(params));
     };
+    // A page that no one can see is not screencast: the browser draws every frame for it.
+    FView->OnCoveredChanged = [this](bool covered) {
+        if (FWebView)
+            FWebView->SetScreencast(FVisible && !covered);
+    };
     FView->OnFocusChanged = [this](bool focused) {
         TComPtr<ICoreWebView2Controller> self(this);
         (focused ? GotFocus : LostFocus)
@@ -572,8 +577,10 @@ HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
 
 HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
     FVisible = visible ? TRUE : FALSE;
-    if (FView)
+    if (FView) {
+        FView->ForgetCovered();
         ::ShowWindow(FView->Handle(), FVisible ? SW_SHOWNA : SW_HIDE);
+    }
     if (FWebView)
         FWebView->SetScreencast(FVisible != FALSE);
     return S_OK;

@@ -10,8 +10,10 @@
 #include <objidl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
+#include <dwmapi.h>
 #include <wincodec.h>
 
 namespace rt {
@@ -20,6 +22,22 @@ namespace {
 const wchar_t kClassName[] = L"MdRuntimeView";
 
 const UINT_PTR kPaceTimer = 1;
+const UINT_PTR kCoverTimer = 2;
+const UINT kCoverCheckMs = 250;
+
+// What a window hides of the screen: its visible frame, without the invisible resize borders.
+bool CoveringRect(HWND window, RECT& rect) {
+    if (!::IsWindowVisible(window) || ::IsIconic(window))
+        return false;
+    // A layered or click-through window may let the view show through.
+    if (::GetWindowLongPtrW(window, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+        return false;
+    BOOL cloaked = FALSE;
+    if (SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked)
+        return false;
+    return SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &rect, sizeof rect)) ||
+           ::GetWindowRect(window, &rect);
+}
 
 // The imaging factory, kept for the process once made: frames arrive many times a second. A
 // failure is not kept, as COM may be initialised on this thread later.
@@ -161,6 +179,11 @@ bool TScreencastView::Store(SIZE size, WORD bitCount, const std::function<bool(B
 void TScreencastView::Acknowledge(std::function<void()> ack) {
     if (!ack)
         return;
+    if (!FCovered && OnCoveredChanged && Covered()) {
+        FCovered = true;
+        ::SetTimer(FWindow, kCoverTimer, kCoverCheckMs, nullptr);
+        OnCoveredChanged(true);
+    }
     const ULONGLONG now = ::GetTickCount64();
     const ULONGLONG due = FLastAck + FFrameIntervalMs;
     if (FFrameIntervalMs == 0 || now >= due ||
@@ -179,6 +202,19 @@ void TScreencastView::AcknowledgePending() {
         ack();
 }
 
+void TScreencastView::CoverCheck() {
+    if (Covered())
+        return;
+    ForgetCovered();
+    if (OnCoveredChanged)
+        OnCoveredChanged(false);
+}
+
+void TScreencastView::ForgetCovered() {
+    ::KillTimer(FWindow, kCoverTimer);
+    FCovered = false;
+}
+
 LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
@@ -189,6 +225,10 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
         if (wParam == kPaceTimer) {
             AcknowledgePending();
+            return 0;
+        }
+        if (wParam == kCoverTimer) {
+            CoverCheck();
             return 0;
         }
         break;
@@ -288,6 +328,27 @@ bool TScreencastView::OnScreen() const {
         return false;
     ::MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
     return ::IntersectRect(&both, &view, &area) != FALSE;
+}
+
+// What the system shows of a covered window (its previews) is the last frame painted.
+bool TScreencastView::Covered() const {
+    RECT view{};
+    if (!::IsWindowVisible(FWindow) || !::GetWindowRect(FWindow, &view) || ::IsRectEmpty(&view))
+        return false;
+    const vex::UniqueRegion visible(::CreateRectRgnIndirect(&view));
+    const vex::UniqueRegion covering(::CreateRectRgn(0, 0, 0, 0));
+    if (!visible || !covering)
+        return false;
+    const HWND root = ::GetAncestor(FWindow, GA_ROOT);
+    for (HWND above = ::GetWindow(root, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+        RECT rect{};
+        if (!CoveringRect(above, rect))
+            continue;
+        ::SetRectRgn(covering.get(), rect.left, rect.top, rect.right, rect.bottom);
+        if (::CombineRgn(visible.get(), visible.get(), covering.get(), RGN_DIFF) == NULLREGION)
+            return true;
+    }
+    return false;
 }
 
 int TScreencastView::Modifiers() const {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,12 @@
 #include <vector>
 
 namespace runtimetest {
+
+// Frames are JPEG: a flat colour comes back within a few steps of itself.
+inline bool Near(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
 
 class BrowserFixture : public testing::Test {
 protected:
@@ -121,6 +128,9 @@ protected:
         ::CloseHandle(pi.hProcess);
         return true;
     }
+
+    // The child window that paints the page's frames.
+    HWND PageWindow() const { return ::FindWindowExW(Browser->Handle(), nullptr, L"MdRuntimeView", nullptr); }
 
     testsupport::ScratchFolder Profile;
     std::unique_ptr<ui::TForm> Form;

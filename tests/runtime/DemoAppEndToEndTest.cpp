@@ -10,6 +10,7 @@
 #include <algorithm>
 
 using namespace browser;
+using runtimetest::Near;
 using uitest::PumpUntil;
 
 namespace {
@@ -25,7 +26,6 @@ protected:
         Form->SetCaption(L"Demo app");
         ASSERT_EQ(Create(), S_OK);
     }
-    HWND PageWindow() const { return ::FindWindowExW(Browser->Handle(), nullptr, L"MdRuntimeView", nullptr); }
     std::vector<std::wstring> Extensions() {
         auto names = Browser->GetAllExtensions();
         std::sort(names.begin(), names.end());
@@ -34,12 +34,6 @@ protected:
 
     demo::TLocalHttpServer Server{demo::DemoAppFolder()};
 };
-
-// Frames are JPEG: a flat colour comes back within a few steps of itself.
-bool Near(COLORREF a, COLORREF b) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
-}
 
 } // namespace
 

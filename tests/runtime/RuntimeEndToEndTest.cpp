@@ -138,3 +138,27 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
     EXPECT_EQ(compare(L"chromium", L"120", &result), E_INVALIDARG);
     EXPECT_EQ(compare(nullptr, L"120", &result), E_POINTER);
 }
+
+// No frames are made while another window hides the page; once it can be seen again, the page
+// is painted as it is by then.
+TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
+    ASSERT_EQ(Create(), S_OK);
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    const HWND page = PageWindow();
+    ASSERT_NE(page, nullptr);
+    const auto paintedNear = [&](COLORREF colour) {
+        return PumpUntil([&] { return runtimetest::Near(uitest::PixelAt(page, 300, 400), colour); }, 20000);
+    };
+    ASSERT_TRUE(paintedNear(RGB(0x1D, 0xB9, 0x54)));
+
+    RECT form{};
+    ::GetWindowRect(Form->Handle(), &form);
+    const HWND cover = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, form.left - 10,
+                                         form.top - 10, form.right - form.left + 20,
+                                         form.bottom - form.top + 20, nullptr, nullptr, nullptr, nullptr);
+    Script(L"document.body.style.background = '#2050c0'"); // its frame finds the page covered
+    Script(L"new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    Script(L"document.body.style.background = '#c03010'");
+    ::DestroyWindow(cover);
+    EXPECT_TRUE(paintedNear(RGB(0xC0, 0x30, 0x10)));
+}

@@ -9,6 +9,7 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -98,4 +99,52 @@ TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
         EXPECT_TRUE(Near(inside, step.Inside)) << std::hex << inside;
         EXPECT_TRUE(Near(beyond, step.Beyond)) << std::hex << beyond;
     }
+}
+
+// Windows above the view's own window: a frame that comes while they hide all of it tells that
+// the view is covered; once any of it can be seen again, that is told too.
+TEST(ScreencastView, AFrameForACoveredViewTellsSoUntilItCanBeSeenAgain) {
+    TViewWindow window;
+    RECT view{};
+    ::GetWindowRect(window.View->Handle(), &view);
+    const LONG width = view.right - view.left, half = width / 2;
+    const auto cover = [&](RECT r, DWORD exStyle = 0) {
+        return ::CreateWindowExW(exStyle, L"STATIC", L"", WS_POPUP | WS_VISIBLE, view.left + r.left,
+                                 view.top + r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                 nullptr, nullptr);
+    };
+    const struct {
+        const char* Case;
+        std::vector<RECT> Covers; // relative to the view
+        DWORD ExStyle;
+        bool Covered;
+    } cases[] = {
+        {"nothing above", {}, 0, false},
+        {"one window over all of it", {{-10, -10, width + 10, 100}}, 0, true},
+        {"one over half", {{0, 0, half, 100}}, 0, false},
+        {"two halves", {{0, 0, half, 100}, {half, 0, width, 100}}, 0, true},
+        {"a layered one over all", {{-10, -10, width + 10, 100}}, WS_EX_LAYERED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::vector<HWND> covers;
+        for (const RECT& r : c.Covers)
+            covers.push_back(cover(r, c.ExStyle));
+        EXPECT_EQ(window.View->Covered(), c.Covered);
+        for (HWND w : covers)
+            ::DestroyWindow(w);
+    }
+
+    std::vector<bool> told;
+    window.View->OnCoveredChanged = [&](bool covered) { told.push_back(covered); };
+    int acknowledged = 0;
+    window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
+    const HWND over = cover({-10, -10, width + 10, 100});
+    window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
+    window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
+    EXPECT_EQ(told, std::vector<bool>{true}); // once, however many frames come
+    EXPECT_EQ(acknowledged, 3);
+    ::DestroyWindow(over);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return told.size() == 2; }, 5000));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
