@@ -85,7 +85,7 @@ double TreeCpuSeconds() {
     WIN32_FIND_DATAA entry;
     HANDLE find = ::FindFirstFileA("Z:\\proc\\*", &entry);
     if (find == INVALID_HANDLE_VALUE)
-        return ProcessCpuSeconds();
+        return -1; // not measured
     do {
         if (!std::isdigit(static_cast<unsigned char>(entry.cFileName[0])))
             continue;
@@ -99,7 +99,7 @@ double TreeCpuSeconds() {
         std::vector<std::string> values;
         for (std::string field; fields >> field;)
             values.push_back(field);
-        if (values.size() < 13) // state, parent, ..., user time (12th), system time (13th), in ticks
+        if (values.size() < 13) // state, parent, ..., user and system time (12th, 13th) in 1/100 s
             continue;
         TProcess& process = processes[std::atol(line.c_str())];
         process.Parent = std::atol(values[1].c_str());
@@ -111,7 +111,8 @@ double TreeCpuSeconds() {
     ::FindClose(find);
     double seconds = ProcessCpuSeconds();
     for (const auto& [pid, process] : processes)
-        for (auto p = processes.find(pid); p != processes.end(); p = processes.find(p->second.Parent))
+        for (auto [p, steps] = std::pair{processes.find(pid), 0}; p != processes.end() && steps < 64;
+             p = processes.find(p->second.Parent), ++steps) // a reused id cannot make a loop
             if (p->second.Marked) {
                 seconds += process.Seconds;
                 break;
@@ -126,7 +127,8 @@ struct TCpu {
 // CPU while the message loop runs for the given time. The loop sleeps until a message comes, as
 // a program's own loop does: a polling wait would be measured too.
 TCpu CpuPercent(int milliseconds) {
-    const double host = ProcessCpuSeconds(), tree = TreeCpuSeconds();
+    const double tree = TreeCpuSeconds(); // first: reading the Linux side costs this process too
+    const double host = ProcessCpuSeconds();
     const auto start = Clock::now();
     const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
@@ -134,7 +136,8 @@ TCpu CpuPercent(int milliseconds) {
         ui::Application().ProcessMessages();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return {100.0 * (ProcessCpuSeconds() - host) / wall, 100.0 * (TreeCpuSeconds() - tree) / wall};
+    const double hostAfter = ProcessCpuSeconds();
+    return {100.0 * (hostAfter - host) / wall, tree < 0 ? -1 : 100.0 * (TreeCpuSeconds() - tree) / wall};
 }
 
 struct TDirectResult {
@@ -325,6 +328,10 @@ int main() {
                                                 : 0.0);
     std::printf("host CPU: %.1f %% of a core while the page animates, %.1f %% while nothing moves\n",
                 runtime.HostCpuAnimated, runtime.HostCpuStill);
+    if (runtime.TreeCpuAnimated < 0 || direct.CpuAnimated < 0 || window.CpuAnimated < 0) {
+        std::printf("CPU of the browser: not measured (no Linux process table on drive Z:)\n");
+        return 0;
+    }
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf(
         "CPU while the page animates behind another window, %% of a core: host %.1f, host and browser %.1f\n",

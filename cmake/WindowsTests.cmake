@@ -12,7 +12,9 @@ function(md_add_test name)
     add_dependencies(${name} ${T_HELPERS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # Test programs share one desktop, where one's window may hide another's page: the runtime
+  # keeps its screencast on while unseen, but where a test turns that off for itself.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT MELODECK_SCREENCAST_UNSEEN=1)
 endfunction()
 
 # Small programs that tests start as real child processes.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio> // the library's header names FILE
 
 #include <jpeglib.h>
 
@@ -15,6 +15,7 @@ struct TJpegDecoder::TState {
     jpeg_error_mgr Errors{};
     std::jmp_buf Failure{};
     bool HeaderRead = false;
+    bool Ready = false; // the library's state was set up
 };
 
 namespace {
@@ -33,11 +34,15 @@ TJpegDecoder::TJpegDecoder() : FState(std::make_unique<TState>()) {
     s.Errors.error_exit = JumpBack;
     s.Errors.output_message = Quiet;
     s.Info.client_data = &s.Failure;
+    if (setjmp(s.Failure))
+        return; // out of memory: every picture is refused
     jpeg_create_decompress(&s.Info);
+    s.Ready = true;
 }
 
 TJpegDecoder::~TJpegDecoder() {
-    jpeg_destroy_decompress(&FState->Info);
+    if (FState->Ready)
+        jpeg_destroy_decompress(&FState->Info);
 }
 
 bool TJpegDecoder::IsJpeg(std::string_view bytes) {
@@ -48,7 +53,7 @@ bool TJpegDecoder::IsJpeg(std::string_view bytes) {
 bool TJpegDecoder::ReadHeader(std::string_view bytes, SIZE& size) {
     TState& s = *FState;
     s.HeaderRead = false;
-    if (!IsJpeg(bytes))
+    if (!s.Ready || !IsJpeg(bytes))
         return false;
     if (setjmp(s.Failure)) {
         jpeg_abort_decompress(&s.Info);
@@ -80,6 +85,7 @@ bool TJpegDecoder::Decode(BYTE* bits, UINT stride) {
         jpeg_abort_decompress(&s.Info);
         return false;
     }
+    s.Errors.num_warnings = 0;
     jpeg_start_decompress(&s.Info);
     while (s.Info.output_scanline < s.Info.output_height) {
         JSAMPROW rows[16];
@@ -89,7 +95,7 @@ bool TJpegDecoder::Decode(BYTE* bits, UINT stride) {
         jpeg_read_scanlines(&s.Info, rows, count);
     }
     jpeg_finish_decompress(&s.Info);
-    return true;
+    return s.Errors.num_warnings == 0; // damaged data is warned about and filled in, not refused
 }
 
 } // namespace rt

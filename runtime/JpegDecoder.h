@@ -20,8 +20,8 @@ public:
     // must stay until Decode has run.
     bool ReadHeader(std::string_view bytes, SIZE& size);
     // Writes the picture whose header was read as top-down rows of BGR pixels, `stride` bytes
-    // apart. Nothing is written when the header is not read; a picture that breaks off partway
-    // leaves the rows already written.
+    // apart. Nothing is written when the header is not read. False for damaged data too, which
+    // is known only as it is decoded: the rows already written stay.
     bool Decode(BYTE* bits, UINT stride);
 
 private:

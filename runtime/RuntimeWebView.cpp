@@ -7,6 +7,7 @@
 #include "RuntimeProfile.h"
 #include "Base64.h"
 
+#include "common/DevOverrides.h"
 #include "common/StartTimeline.h"
 #include "common/Utf.h"
 
@@ -553,11 +554,13 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
         if (FWebView)
             FWebView->SendInput(method, std::move(params));
     };
-    // A page that no one can see is not screencast: the browser draws every frame for it.
-    FView->OnCoveredChanged = [this](bool covered) {
-        if (FWebView)
-            FWebView->SetScreencast(FVisible && !covered);
-    };
+    // A page that no one can see is not screencast: the browser draws every frame for it. Tests
+    // whose windows share one desktop with other tests' windows keep it on.
+    if (vex::DevelopmentOverride(L"MELODECK_SCREENCAST_UNSEEN") != L"1")
+        FView->OnUnseenChanged = [this](bool unseen) {
+            if (FWebView)
+                FWebView->SetScreencast(FVisible && !unseen);
+        };
     FView->OnFocusChanged = [this](bool focused) {
         TComPtr<ICoreWebView2Controller> self(this);
         (focused ? GotFocus : LostFocus)
@@ -578,7 +581,7 @@ HRESULT TRuntimeController::get_IsVisible(BOOL* visible) {
 HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
     FVisible = visible ? TRUE : FALSE;
     if (FView) {
-        FView->ForgetCovered();
+        FView->ForgetUnseen();
         ::ShowWindow(FView->Handle(), FVisible ? SW_SHOWNA : SW_HIDE);
     }
     if (FWebView)

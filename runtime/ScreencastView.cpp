@@ -3,14 +3,12 @@
 #include "common/PaintScope.h"
 
 #include "Base64.h"
-#include "JpegDecoder.h"
 #include "common/ComPtr.h"
 #include "common/StartTimeline.h"
 
 #include <objidl.h>
 #include <windowsx.h>
 
-#include <algorithm>
 #include <utility>
 
 #include <dwmapi.h>
@@ -22,8 +20,10 @@ namespace {
 const wchar_t kClassName[] = L"MdRuntimeView";
 
 const UINT_PTR kPaceTimer = 1;
-const UINT_PTR kCoverTimer = 2;
-const UINT kCoverCheckMs = 250;
+const UINT_PTR kSeenTimer = 2;
+// How often the view asks whether it is seen: at most once per this time while frames come,
+// and this often while none come because it is not.
+const UINT kSeenCheckMs = 250;
 
 // What a window hides of the screen: its visible frame, without the invisible resize borders.
 bool CoveringRect(HWND window, RECT& rect) {
@@ -179,12 +179,15 @@ bool TScreencastView::Store(SIZE size, WORD bitCount, const std::function<bool(B
 void TScreencastView::Acknowledge(std::function<void()> ack) {
     if (!ack)
         return;
-    if (!FCovered && OnCoveredChanged && Covered()) {
-        FCovered = true;
-        ::SetTimer(FWindow, kCoverTimer, kCoverCheckMs, nullptr);
-        OnCoveredChanged(true);
-    }
     const ULONGLONG now = ::GetTickCount64();
+    if (!FUnseen && OnUnseenChanged && now >= FLastSeenCheck + kSeenCheckMs) {
+        FLastSeenCheck = now;
+        // Told only once the view can find out when it is seen again.
+        if (Unseen() && ::SetTimer(FWindow, kSeenTimer, kSeenCheckMs, nullptr)) {
+            FUnseen = true;
+            OnUnseenChanged(true);
+        }
+    }
     const ULONGLONG due = FLastAck + FFrameIntervalMs;
     if (FFrameIntervalMs == 0 || now >= due ||
         !::SetTimer(FWindow, kPaceTimer, static_cast<UINT>(due - now), nullptr)) {
@@ -202,17 +205,18 @@ void TScreencastView::AcknowledgePending() {
         ack();
 }
 
-void TScreencastView::CoverCheck() {
-    if (Covered())
+void TScreencastView::SeenCheck() {
+    if (Unseen())
         return;
-    ForgetCovered();
-    if (OnCoveredChanged)
-        OnCoveredChanged(false);
+    ForgetUnseen();
+    if (OnUnseenChanged)
+        OnUnseenChanged(false);
 }
 
-void TScreencastView::ForgetCovered() {
-    ::KillTimer(FWindow, kCoverTimer);
-    FCovered = false;
+void TScreencastView::ForgetUnseen() {
+    ::KillTimer(FWindow, kSeenTimer);
+    FUnseen = false;
+    FLastSeenCheck = 0;
 }
 
 LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -227,8 +231,8 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
             AcknowledgePending();
             return 0;
         }
-        if (wParam == kCoverTimer) {
-            CoverCheck();
+        if (wParam == kSeenTimer) {
+            SeenCheck();
             return 0;
         }
         break;
@@ -330,16 +334,21 @@ bool TScreencastView::OnScreen() const {
     return ::IntersectRect(&both, &view, &area) != FALSE;
 }
 
-// What the system shows of a covered window (its previews) is the last frame painted.
-bool TScreencastView::Covered() const {
+// Whether no one can see any of the view: a window it is in is hidden or minimised, or windows
+// above its own hide all of it. What the system shows meanwhile (previews of the window, say) is
+// the last frame painted. A view hidden by its host is not asked about: it gets no frames.
+bool TScreencastView::Unseen() const {
     RECT view{};
-    if (!::IsWindowVisible(FWindow) || !::GetWindowRect(FWindow, &view) || ::IsRectEmpty(&view))
+    if (!(::GetWindowLongPtrW(FWindow, GWL_STYLE) & WS_VISIBLE) || !::GetWindowRect(FWindow, &view) ||
+        ::IsRectEmpty(&view))
         return false;
+    const HWND root = ::GetAncestor(FWindow, GA_ROOT);
+    if (!::IsWindowVisible(FWindow) || ::IsIconic(root))
+        return true;
     const vex::UniqueRegion visible(::CreateRectRgnIndirect(&view));
     const vex::UniqueRegion covering(::CreateRectRgn(0, 0, 0, 0));
     if (!visible || !covering)
         return false;
-    const HWND root = ::GetAncestor(FWindow, GA_ROOT);
     for (HWND above = ::GetWindow(root, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
         RECT rect{};
         if (!CoveringRect(above, rect))

@@ -40,13 +40,14 @@ public:
         FPageFrame = false;
     }
 
-    // Whether windows above the view's own window hide all of it.
-    bool Covered() const;
-    // Told when a frame comes while the view is covered, and again once it can be seen (asked
-    // a few times a second meanwhile), so that no frames are made for nobody.
-    std::function<void(bool covered)> OnCoveredChanged;
-    // Forgets that the view was covered, as when it is hidden: the next frame asks again.
-    void ForgetCovered();
+    // Whether no one can see any of the view (shown by its host, but in a hidden or minimised
+    // window, or under other windows).
+    bool Unseen() const;
+    // Told when a frame comes while the view is unseen, and again once it is seen (asked a few
+    // times a second meanwhile), so that no frames are made for no one.
+    std::function<void(bool unseen)> OnUnseenChanged;
+    // Forgets that the view was unseen, as when its host hides or shows it.
+    void ForgetUnseen();
 
     TSendInput SendInput;
     std::function<void(bool focused)> OnFocusChanged;
@@ -61,7 +62,7 @@ private:
     void Key(const char* type, WPARAM wParam, LPARAM lParam);
     int Modifiers() const;
     bool OnScreen() const;
-    void CoverCheck();
+    void SeenCheck();
 
     // The frame shown: one DIB section, decoded into again while the size and depth stay.
     struct TFrame {
@@ -82,7 +83,8 @@ private:
     int FButtons = 0; // the DevTools button mask of the buttons held
     bool FShowsPage = false;
     bool FPageFrame = false; // the frame held was decoded since the page committed
-    bool FCovered = false;
+    bool FUnseen = false;
+    ULONGLONG FLastSeenCheck = 0;
 };
 
 } // namespace rt

@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation
   xvfb xauth cmake make ninja-build googletest nlohmann-json3-dev
   clang libclang-rt-14-dev imagemagick x11-apps xdotool chromium python3
-  openssl osslsigncode nsis iproute2 nasm
+  openssl osslsigncode nsis iproute2 nasm curl
   fonts-materialdesignicons-webfont
 )
 
@@ -15,14 +15,33 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -ne 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with: sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Debian's binary JPEG library does not link with the cross compiler, so the build compiles
+# Debian's source of it. It is fetched here, with the packages, and checked, so the build itself
+# needs no network.
+deps="$(cd "$(dirname "$0")/.." && pwd)/.deps"
+jpeg="$deps/libjpeg-turbo_2.1.5.orig.tar.gz"
+jpeg_sha256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
+if ! echo "$jpeg_sha256  $jpeg" | sha256sum --check --status 2>/dev/null; then
+  mkdir -p "$deps"
+  echo "Fetching Debian's libjpeg-turbo 2.1.5 source"
+  curl -fsSL --retry 3 -o "$jpeg.part" \
+    https://deb.debian.org/debian/pool/main/libj/libjpeg-turbo/libjpeg-turbo_2.1.5.orig.tar.gz
+  if ! echo "$jpeg_sha256  $jpeg.part" | sha256sum --check --status; then
+    rm -f "$jpeg.part"
+    echo "libjpeg-turbo source: checksum mismatch" >&2
+    exit 1
+  fi
+  mv "$jpeg.part" "$jpeg"
+fi

@@ -43,6 +43,7 @@ protected:
         Browser->OnNavigationCompleted = [this](browser::TCustomEdgeBrowser*, bool success,
                                                 COREWEBVIEW2_WEB_ERROR_STATUS status) {
             Statuses.push_back(success ? status : 1000 + status);
+            TitlesAtCompletion.push_back(Browser->DocumentTitle());
         };
         Form->Show();
     }
@@ -136,6 +137,7 @@ protected:
     std::unique_ptr<ui::TForm> Form;
     browser::TCustomEdgeBrowser* Browser = nullptr;
     std::vector<int> Statuses;
+    std::vector<std::wstring> TitlesAtCompletion;
 };
 
 } // namespace runtimetest

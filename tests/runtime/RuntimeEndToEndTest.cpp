@@ -17,8 +17,16 @@ class RuntimeEndToEnd : public runtimetest::BrowserFixture {
 protected:
     void SetUp() override { OpenForm(640, 480, false); }
 
-    demo::TLocalHttpServer Server{{{"/", {200, "text/html; charset=utf-8", kPage}},
-                                   {"/next", {200, "text/html; charset=utf-8", "<title>Next</title>"}}}};
+    demo::TLocalHttpServer Server{
+        {{"/", {200, "text/html; charset=utf-8", kPage}},
+         {"/next", {200, "text/html; charset=utf-8", "<title>Next</title>"}},
+         {"/untitled", {200, "text/html; charset=utf-8", "<p>No title</p>"}},
+         {"/script",
+          {200, "text/html; charset=utf-8", "<script>document.title = 'Set by a script'</script>"}},
+         {"/onload",
+          {200, "text/html; charset=utf-8",
+           "<title>First</title><body onload=\"document.title = "
+           "'Set at load'\"></body>"}}}};
 };
 
 } // namespace
@@ -56,6 +64,23 @@ TEST_F(RuntimeEndToEnd, ABrowserIsCreatedNavigatesRunsScriptsAndCaptures) {
     ASSERT_TRUE(PumpUntil([&] { return captured != E_PENDING; }, 20000));
     EXPECT_EQ(captured, S_OK);
     EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The title a caller reads when a navigation completes is the loaded page's, however it was set.
+TEST_F(RuntimeEndToEnd, TheTitleAtCompletionIsTheLoadedPages) {
+    ASSERT_EQ(Create(), S_OK);
+    const struct {
+        const char* Path;
+        const wchar_t* Title;
+    } cases[] = {
+        {"/", L"Demo page"},         {"/untitled", L""}, {"/script", L"Set by a script"},
+        {"/onload", L"Set at load"}, {"/next", L"Next"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        ASSERT_EQ(NavigateAndWait(Server.Url(c.Path)), 0);
+        EXPECT_EQ(TitlesAtCompletion.back(), c.Title);
+    }
 }
 
 TEST_F(RuntimeEndToEnd, NetworkFailuresCarryTheirStatus) {
@@ -140,9 +165,12 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
 }
 
 // No frames are made while another window hides the page; once it can be seen again, the page
-// is painted as it is by then.
+// is painted as it is by then. The windows are topmost, above other test programs' windows.
 TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
+    ::SetEnvironmentVariableW(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this test's own runtime only
     ASSERT_EQ(Create(), S_OK);
+    ::SetEnvironmentVariableW(L"MELODECK_SCREENCAST_UNSEEN", L"1");
+    ::SetWindowPos(Form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
     const HWND page = PageWindow();
     ASSERT_NE(page, nullptr);

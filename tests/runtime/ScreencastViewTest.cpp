@@ -34,6 +34,13 @@ const char kJpegHeaderOnly[] =
     "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
     "wAARCAAIABADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAn/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
     "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAA==";
+// kOddJpegFrame cut off inside its picture data.
+const char kOddJpegCut[] =
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/"
+    "2wBDAAIBAQEBAQIBAQECAgICAgQDAgICAgUEBAMEBgUGBgYFBgYGBwkIBgcJBwYGCAsICQoKCgoKBggLDAsKDAkKCgr/"
+    "2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/"
+    "wAARCAAJABEDAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAj/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/"
+    "8QAFgEBAQEAAAAAAAAAAAAAAAAAAAcI/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8AltoBDw==";
 // 24 x 12, #c03010, with an alpha channel.
 const char kPngFrame[] =
     "iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAYAAAB4MH11AAAABGdBTUEAALGPC/"
@@ -87,6 +94,7 @@ TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
         {"aGVsbG8gd29ybGQ=", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // not an image
         {"/9j/AAAAAAAA", false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},     // a JPEG's start only
         {kJpegHeaderOnly, false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
+        {kOddJpegCut, false, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)},
         {kPngFrame, true, RGB(0xC0, 0x30, 0x10), RGB(0xC0, 0x30, 0x10)},
         {kJpegFrame, true, RGB(0x20, 0x40, 0x80), RGB(0xFF, 0xFF, 0xFF)}, // the decoder recovered
     };
@@ -101,49 +109,63 @@ TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
     }
 }
 
-// Windows above the view's own window: a frame that comes while they hide all of it tells that
-// the view is covered; once any of it can be seen again, that is told too.
-TEST(ScreencastView, AFrameForACoveredViewTellsSoUntilItCanBeSeenAgain) {
+// A frame that comes while no one can see the view (its window hidden or minimised, or windows
+// above all of it) tells so, once; once any of it can be seen again, that is told too. The
+// windows are topmost, above other test programs' windows on the same desktop.
+TEST(ScreencastView, AFrameForAnUnseenViewTellsSoUntilItIsSeenAgain) {
     TViewWindow window;
+    ::SetWindowPos(window.Parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RECT view{};
     ::GetWindowRect(window.View->Handle(), &view);
     const LONG width = view.right - view.left, half = width / 2;
     const auto cover = [&](RECT r, DWORD exStyle = 0) {
-        return ::CreateWindowExW(exStyle, L"STATIC", L"", WS_POPUP | WS_VISIBLE, view.left + r.left,
-                                 view.top + r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                 nullptr, nullptr);
+        return ::CreateWindowExW(exStyle | WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE,
+                                 view.left + r.left, view.top + r.top, r.right - r.left, r.bottom - r.top,
+                                 nullptr, nullptr, nullptr, nullptr);
     };
     const struct {
         const char* Case;
         std::vector<RECT> Covers; // relative to the view
         DWORD ExStyle;
-        bool Covered;
+        int ParentShow; // how the view's window is shown meanwhile
+        bool Unseen;
     } cases[] = {
-        {"nothing above", {}, 0, false},
-        {"one window over all of it", {{-10, -10, width + 10, 100}}, 0, true},
-        {"one over half", {{0, 0, half, 100}}, 0, false},
-        {"two halves", {{0, 0, half, 100}, {half, 0, width, 100}}, 0, true},
-        {"a layered one over all", {{-10, -10, width + 10, 100}}, WS_EX_LAYERED, false},
+        {"nothing above", {}, 0, SW_SHOWNA, false},
+        {"one window over all of it", {{-10, -10, width + 10, 100}}, 0, SW_SHOWNA, true},
+        {"one over half", {{0, 0, half, 100}}, 0, SW_SHOWNA, false},
+        {"two halves", {{0, 0, half, 100}, {half, 0, width, 100}}, 0, SW_SHOWNA, true},
+        {"a layered one over all", {{-10, -10, width + 10, 100}}, WS_EX_LAYERED, SW_SHOWNA, false},
+        {"its window hidden", {}, 0, SW_HIDE, true},
+        {"its window minimised", {}, 0, SW_SHOWMINNOACTIVE, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
+        ::ShowWindow(window.Parent, c.ParentShow);
         std::vector<HWND> covers;
         for (const RECT& r : c.Covers)
             covers.push_back(cover(r, c.ExStyle));
-        EXPECT_EQ(window.View->Covered(), c.Covered);
+        EXPECT_EQ(window.View->Unseen(), c.Unseen);
         for (HWND w : covers)
             ::DestroyWindow(w);
+        ::ShowWindow(window.Parent, SW_SHOWNOACTIVATE);
     }
+    ::ShowWindow(window.View->Handle(), SW_HIDE); // hidden by its host: gets no frames, not asked
+    EXPECT_FALSE(window.View->Unseen());
+    ::ShowWindow(window.View->Handle(), SW_SHOWNA);
 
     std::vector<bool> told;
-    window.View->OnCoveredChanged = [&](bool covered) { told.push_back(covered); };
+    window.View->OnUnseenChanged = [&](bool unseen) { told.push_back(unseen); };
     int acknowledged = 0;
     window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
     const HWND over = cover({-10, -10, width + 10, 100});
-    window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; }); // asked at most every 250 ms
+            return !told.empty();
+        },
+        5000));
     window.View->ShowFrame(kJpegFrame, [&] { ++acknowledged; });
     EXPECT_EQ(told, std::vector<bool>{true}); // once, however many frames come
-    EXPECT_EQ(acknowledged, 3);
     ::DestroyWindow(over);
     EXPECT_TRUE(uitest::PumpUntil([&] { return told.size() == 2; }, 5000));
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
