@@ -328,14 +328,15 @@ int main() {
                                                 : 0.0);
     std::printf("host CPU: %.1f %% of a core while the page animates, %.1f %% while nothing moves\n",
                 runtime.HostCpuAnimated, runtime.HostCpuStill);
+    std::printf("host CPU while the page animates behind another window: %.1f %% of a core\n",
+                runtime.CpuCovered.Host);
     if (runtime.TreeCpuAnimated < 0 || direct.CpuAnimated < 0 || window.CpuAnimated < 0) {
         std::printf("CPU of the browser: not measured (no Linux process table on drive Z:)\n");
         return 0;
     }
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf(
-        "CPU while the page animates behind another window, %% of a core: host %.1f, host and browser %.1f\n",
-        runtime.CpuCovered.Host, runtime.CpuCovered.Tree);
+    std::printf("CPU while the page animates behind another window, %% of a core: host and browser %.1f\n",
+                runtime.CpuCovered.Tree);
     std::printf(
         "CPU while the page animates, %% of a core: host and browser %.1f; browser alone, headless %.1f "
         "(ratio %.2f), in a window %.1f (ratio %.2f)\n",

@@ -34,8 +34,10 @@ TJpegDecoder::TJpegDecoder() : FState(std::make_unique<TState>()) {
     s.Errors.error_exit = JumpBack;
     s.Errors.output_message = Quiet;
     s.Info.client_data = &s.Failure;
-    if (setjmp(s.Failure))
-        return; // out of memory: every picture is refused
+    if (setjmp(s.Failure)) {
+        jpeg_destroy_decompress(&s.Info); // out of memory: every picture is refused
+        return;
+    }
     jpeg_create_decompress(&s.Info);
     s.Ready = true;
 }

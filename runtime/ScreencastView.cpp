@@ -29,8 +29,9 @@ const UINT kSeenCheckMs = 250;
 bool CoveringRect(HWND window, RECT& rect) {
     if (!::IsWindowVisible(window) || ::IsIconic(window))
         return false;
-    // A layered or click-through window may let the view show through.
-    if (::GetWindowLongPtrW(window, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+    // A layered, click-through or composed window may let the view show through.
+    if (::GetWindowLongPtrW(window, GWL_EXSTYLE) &
+        (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOREDIRECTIONBITMAP))
         return false;
     BOOL cloaked = FALSE;
     if (SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked)

@@ -36,12 +36,13 @@ jpeg_sha256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
 if ! echo "$jpeg_sha256  $jpeg" | sha256sum --check --status 2>/dev/null; then
   mkdir -p "$deps"
   echo "Fetching Debian's libjpeg-turbo 2.1.5 source"
-  curl -fsSL --retry 3 -o "$jpeg.part" \
+  part=$(mktemp "$deps/libjpeg-turbo.XXXXXX") # two set-ups at once each fetch their own
+  trap 'rm -f "$part"' EXIT
+  curl -fsSL --retry 3 --connect-timeout 20 --max-time 300 -o "$part" \
     https://deb.debian.org/debian/pool/main/libj/libjpeg-turbo/libjpeg-turbo_2.1.5.orig.tar.gz
-  if ! echo "$jpeg_sha256  $jpeg.part" | sha256sum --check --status; then
-    rm -f "$jpeg.part"
+  if ! echo "$jpeg_sha256  $part" | sha256sum --check --status; then
     echo "libjpeg-turbo source: checksum mismatch" >&2
     exit 1
   fi
-  mv "$jpeg.part" "$jpeg"
+  mv "$part" "$jpeg"
 fi

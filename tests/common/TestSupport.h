@@ -13,6 +13,28 @@ std::wstring ExeFolder();
 std::wstring HelperPath(const std::wstring& name);
 std::wstring UniqueName(const std::wstring& prefix);
 
+// Sets (or, with nullptr, removes) a variable of this process's environment until it goes, then
+// puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : FName(name) {
+        const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+        FHad = size != 0;
+        if (FHad) {
+            FOld.resize(size);
+            FOld.resize(::GetEnvironmentVariableW(name, FOld.data(), size));
+        }
+        ::SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnvironment() { ::SetEnvironmentVariableW(FName.c_str(), FHad ? FOld.c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::wstring FName, FOld;
+    bool FHad = false;
+};
+
 // HKCU\Software\MelodeckTests\<unique>, created empty and deleted with everything below it.
 class ScratchKey {
 public:

@@ -167,9 +167,10 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
 // No frames are made while another window hides the page; once it can be seen again, the page
 // is painted as it is by then. The windows are topmost, above other test programs' windows.
 TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
-    ::SetEnvironmentVariableW(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this test's own runtime only
-    ASSERT_EQ(Create(), S_OK);
-    ::SetEnvironmentVariableW(L"MELODECK_SCREENCAST_UNSEEN", L"1");
+    {
+        testsupport::ScopedEnvironment unseen(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this runtime only
+        ASSERT_EQ(Create(), S_OK);
+    }
     ::SetWindowPos(Form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
     const HWND page = PageWindow();
@@ -181,12 +182,31 @@ TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered
 
     RECT form{};
     ::GetWindowRect(Form->Handle(), &form);
-    const HWND cover = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, form.left - 10,
+    const HWND cover = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, form.left - 10,
                                          form.top - 10, form.right - form.left + 20,
                                          form.bottom - form.top + 20, nullptr, nullptr, nullptr, nullptr);
-    Script(L"document.body.style.background = '#2050c0'"); // its frame finds the page covered
-    Script(L"new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))");
-    Script(L"document.body.style.background = '#c03010'");
+    // The page animates; the frames stop once the view finds it cannot be seen.
+    std::size_t frames = 0;
+    Browser->OnDevToolsProtocolEventReceived = [&](TCustomEdgeBrowser*, const std::wstring& name,
+                                                   const std::wstring&) {
+        frames += name == L"Page.screencastFrame";
+    };
+    Browser->SubscribeToCDPEvent(L"Page.screencastFrame");
+    Script(L"(function spin(t) { document.getElementById('h').style.marginLeft = (t / 8 % 200) + 'px';"
+           L" window.spinning = requestAnimationFrame(spin); })(0)");
+    std::size_t seen = frames;
+    ULONGLONG lastFrame = ::GetTickCount64();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (frames != seen) {
+                seen = frames;
+                lastFrame = ::GetTickCount64();
+            }
+            return ::GetTickCount64() - lastFrame > 1500; // a page drawn 60 times a second sends no frame
+        },
+        20000))
+        << frames << " frames";
+    Script(L"cancelAnimationFrame(window.spinning); document.body.style.background = '#c03010'");
     ::DestroyWindow(cover);
     EXPECT_TRUE(paintedNear(RGB(0xC0, 0x30, 0x10)));
 }
