@@ -113,10 +113,18 @@ target_link_options(media_key_helper PRIVATE -mwindows)
 
 md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
-  tests/shell/UpdateCheckTest.cpp tests/shell/MediaKeysTest.cpp tests/shell/BrowserRecoveryTest.cpp shell/Melodeck.rc
+  tests/shell/UpdateCheckTest.cpp tests/shell/BrowserRecoveryTest.cpp shell/Melodeck.rc
+  LIBS mdshell mddemo mduitestsupport
+  HELPERS WebView2Loader demo_files test_child)
+target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+
+# The media keys are sent to the window in front, and through X to the window with the X focus:
+# any other test program showing a window meanwhile takes the keys, so these run alone.
+md_add_test(media_keys_tests SOURCES tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
   LIBS mdshell mddemo mduitestsupport
   HELPERS WebView2Loader demo_files test_child media_key_helper)
-target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_include_directories(media_keys_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+set_tests_properties(media_keys_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The program itself, started as a user would: it uses the logon's single-instance objects and
 # the program's own data folder, so it runs alone.

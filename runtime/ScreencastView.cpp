@@ -40,7 +40,7 @@ bool CoveringRect(HWND window, RECT& rect) {
            ::GetWindowRect(window, &rect);
 }
 
-// The imaging factory, kept for the process once made: frames arrive many times a second. A
+// The imaging factory for frames that are not JPEG, kept for the process once made. A
 // failure is not kept, as COM may be initialised on this thread later.
 IWICImagingFactory* ImagingFactory() {
     static vex::TComPtr<IWICImagingFactory> factory;

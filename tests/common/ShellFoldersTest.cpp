@@ -15,18 +15,7 @@ std::wstring Env(const wchar_t* name) {
     return std::wstring(buffer, length);
 }
 
-// Sets a variable for the test's lifetime.
-class ScopedVariable {
-public:
-    ScopedVariable(const wchar_t* name, const std::wstring& value) : FName(name), FOld(Env(name)) {
-        ::SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~ScopedVariable() { ::SetEnvironmentVariableW(FName, FOld.empty() ? nullptr : FOld.c_str()); }
-
-private:
-    const wchar_t* FName;
-    std::wstring FOld;
-};
+using ScopedVariable = testsupport::ScopedEnvironment;
 
 } // namespace
 

@@ -26,6 +26,8 @@ public:
         }
         ::SetEnvironmentVariableW(name, value);
     }
+    ScopedEnvironment(const wchar_t* name, const std::wstring& value)
+        : ScopedEnvironment(name, value.c_str()) {}
     ~ScopedEnvironment() { ::SetEnvironmentVariableW(FName.c_str(), FHad ? FOld.c_str() : nullptr); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;

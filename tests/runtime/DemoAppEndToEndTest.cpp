@@ -47,8 +47,7 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     const bool drawn =
         PumpUntil([&] { return Near(uitest::PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
     EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
-    ASSERT_TRUE(drawn) << std::hex << uitest::PixelAt(page, 400, 420) << std::dec << ", frames shown: "
-                       << reinterpret_cast<UINT_PTR>(::GetPropW(page, L"MdFramesShown"));
+    ASSERT_TRUE(drawn) << std::hex << uitest::PixelAt(page, 400, 420);
 
     // A click on the window where the page has its play button starts the music.
     const std::wstring box =

@@ -1,8 +1,11 @@
 // The browser control with our runtime and a real browser.
 #include "BrowserFixture.h"
 #include "LocalHttpServer.h"
+#include "browser/ComSupport.h"
+#include "common/Utf.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace browser;
 using uitest::PumpUntil;
@@ -145,6 +148,48 @@ TEST_F(RuntimeEndToEnd, BackAndForwardFollowThePagesOwnHistory) {
     EXPECT_TRUE(PumpUntil(
         [&] { return Browser->LocationURL() == Server.Url("/next") && !Browser->CanGoForward(); }, 20000));
     EXPECT_TRUE(Browser->CanGoBack());
+}
+
+// The page that the browser opens while it starts is the first web view's; another web view of
+// the same browser gets a new one. The browser keeps no page that nobody shows.
+TEST_F(RuntimeEndToEnd, TheFirstWebViewTakesThePageTheBrowserOpenedAtItsStart) {
+    const auto pages = [this] {
+        auto json = std::make_shared<std::wstring>(); // a late answer must find it
+        auto handler = Callback<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(
+            [json](HRESULT hr, LPCWSTR result) {
+                *json = SUCCEEDED(hr) && result ? result : L"failed";
+                return S_OK;
+            });
+        Browser->DefaultInterface()->CallDevToolsProtocolMethod(L"Target.getTargets", L"{}", handler.get());
+        PumpUntil([&] { return !json->empty(); }, 10000);
+        const auto targets = nlohmann::json::parse(vex::text::ToUtf8(*json), nullptr, false);
+        int count = 0;
+        if (targets.is_object())
+            for (const auto& target : targets.value("targetInfos", nlohmann::json::array()))
+                count += target.value("type", std::string()) == "page";
+        return count;
+    };
+    ASSERT_EQ(Create(), S_OK);
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_EQ(Browser->DocumentTitle(), L"Demo page");
+
+    TComPtr<ICoreWebView2Controller> second;
+    HRESULT created = E_PENDING;
+    auto handler = Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [&](HRESULT hr, ICoreWebView2Controller* controller) {
+            created = hr;
+            second = TComPtr<ICoreWebView2Controller>(controller);
+            return S_OK;
+        });
+    ASSERT_EQ(Browser->EnvironmentInterface()->CreateCoreWebView2Controller(Form->Handle(), handler.get()),
+              S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return created != E_PENDING; }, 20000));
+    ASSERT_EQ(created, S_OK);
+    EXPECT_EQ(pages(), 2);
+    second->Close();
+    EXPECT_TRUE(PumpUntil([&] { return pages() == 1; }, 10000));
+    EXPECT_EQ(Script(L"document.title"), L"\"Demo page\""); // the first one's page is still there
 }
 
 TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {

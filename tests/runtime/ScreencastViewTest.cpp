@@ -1,6 +1,7 @@
 // The view that paints the browser's frames, fed frames directly: JPEG as the browser sends
 // them, PNG with alpha (decoded by another path), and frames it must refuse, among them broken
 // JPEGs, after which the JPEG decoder must still work.
+#include "BrowserFixture.h"
 #include "runtime/ScreencastView.h"
 #include "../ui/UiTestSupport.h"
 
@@ -50,10 +51,7 @@ const char kPngFrame[] =
     "6MDI6MjQrMDA6MDDUtaY/"
     "AAAAJXRFWHRkYXRlOm1vZGlmeQAyMDI2LTEyLTE0VDA4OjAyOjI0KzAwOjAwpegegwAAAABJRU5ErkJggg==";
 
-bool Near(COLORREF a, COLORREF b) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
-}
+using runtimetest::Near;
 
 struct TViewWindow {
     TViewWindow() {

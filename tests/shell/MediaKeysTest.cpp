@@ -89,6 +89,7 @@ public:
     // The window of "window" mode saw a key-down since the last call.
     bool SawKey(int timeoutMs = 20000) { return Pumped(FKey.get(), timeoutMs); }
     bool SawPress() { return Pumped(FPressed.get()); }
+    DWORD Id() const { return ::GetProcessId(FProcess.get()); }
 
 private:
     vex::UniqueKernelHandle Open(const wchar_t* suffix) {
@@ -124,7 +125,11 @@ protected:
             SendKey(path, VK_SHIFT, L"shift");
             arrived = other.SawKey(1000);
         }
-        ASSERT_TRUE(arrived) << PathName(path) << " input does not arrive";
+        DWORD front = 0;
+        ::GetWindowThreadProcessId(::GetForegroundWindow(), &front);
+        ASSERT_TRUE(arrived) << PathName(path) << " input does not arrive; in front: a window of process "
+                             << front << " (the other program is " << other.Id() << ", this one "
+                             << ::GetCurrentProcessId() << ")";
     }
     void Press(TInputPath path, const TKeyPress& key) { SendKey(path, key.VirtualKey, key.Keysym); }
     bool Becomes(const wchar_t* script, const std::wstring& json) { return ScriptBecomes(script, json); }

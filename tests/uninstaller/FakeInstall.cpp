@@ -15,18 +15,6 @@ namespace fake {
 using testsupport::PathExists;
 using testsupport::WriteFileBytes;
 
-ScopedVariable::ScopedVariable(const wchar_t* name, const std::wstring& value) : FName(name) {
-    wchar_t buffer[32768];
-    const DWORD length = ::GetEnvironmentVariableW(name, buffer, 32768);
-    FHad = length > 0;
-    FOld.assign(buffer, length);
-    ::SetEnvironmentVariableW(name, value.c_str());
-}
-
-ScopedVariable::~ScopedVariable() {
-    ::SetEnvironmentVariableW(FName.c_str(), FHad ? FOld.c_str() : nullptr);
-}
-
 std::wstring SweepkitPath() {
     return testsupport::HelperPath(L"Sweepkit.exe");
 }

@@ -11,15 +11,7 @@
 
 namespace fake {
 
-class ScopedVariable {
-public:
-    ScopedVariable(const wchar_t* name, const std::wstring& value);
-    ~ScopedVariable();
-
-private:
-    std::wstring FName, FOld;
-    bool FHad;
-};
+using ScopedVariable = testsupport::ScopedEnvironment;
 
 class FakeInstall {
 public:

@@ -3,25 +3,13 @@
 // release would build them.
 #include "common/DevOverrides.h"
 #include "shell/ShellEnvironment.h"
+#include "../common/TestSupport.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class ScopedVariable {
-public:
-    ScopedVariable(const wchar_t* name, const std::wstring& value)
-        : FName(name), FOld(vex::EnvironmentVariable(name)) {
-        ::SetEnvironmentVariableW(FName, value.c_str());
-    }
-    ~ScopedVariable() { ::SetEnvironmentVariableW(FName, FOld.empty() ? nullptr : FOld.c_str()); }
-
-private:
-    const wchar_t* FName;
-    std::wstring FOld;
-};
 
 std::wstring OwnPath() {
     wchar_t path[MAX_PATH]{};
@@ -34,9 +22,9 @@ std::wstring OwnPath() {
 TEST(DevelopmentOverrides, AreHonouredOnlyWhenTheBuildSaysSo) {
     const std::wstring home = L"http://127.0.0.1:4321/", endpoint = L"https://127.0.0.1:4322/answer",
                        browser = OwnPath();
-    const ScopedVariable homeVariable(L"MELODECK_HOME_URL", home);
-    const ScopedVariable endpointVariable(L"MELODECK_UPDATE_ENDPOINT", endpoint);
-    const ScopedVariable browserVariable(L"MELODECK_BROWSER", browser);
+    const testsupport::ScopedEnvironment homeVariable(L"MELODECK_HOME_URL", home);
+    const testsupport::ScopedEnvironment endpointVariable(L"MELODECK_UPDATE_ENDPOINT", endpoint);
+    const testsupport::ScopedEnvironment browserVariable(L"MELODECK_BROWSER", browser);
     const melodeck::TShellOptions options = melodeck::MachineShellOptions(false);
     if (vex::kDevelopmentOverrides) {
         EXPECT_EQ(options.HomeURL, home);
