@@ -155,8 +155,6 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
         args.push_back(L"--lang=" + launch.Language);
     for (const auto& extra : launch.ExtraArguments)
         args.push_back(extra);
-    if (launch.OpensBlankPage)
-        args.push_back(L"about:blank");
     return windowsProgram ? StartWithInheritedPipes(launch, args)
                           : StartThroughLauncher(launch, args, timeoutMs);
 }

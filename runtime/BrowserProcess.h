@@ -29,9 +29,6 @@ struct TBrowserLaunch {
     std::wstring Language;
     bool ExtensionsEnabled = false;
     bool Headless = true; // false: the browser shows its own window (a reference for measurements)
-    // A page that the browser opens while it starts, for the first view to take: a browser
-    // still starting makes a page asked for over the protocol a good deal later.
-    bool OpensBlankPage = false;
 };
 
 // The host's ends of the protocol's pipe pair.

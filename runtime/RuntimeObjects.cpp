@@ -10,7 +10,6 @@
 #include "common/Utf.h"
 #include "common/Vex.Windows.h"
 
-#include <functional>
 #include <thread>
 
 namespace rt {
@@ -35,26 +34,6 @@ std::wstring DefaultDataFolder() {
     const std::wstring path = vex::RunningExecutablePath();
     return vex::EnvironmentVariable(L"LOCALAPPDATA") + L"\\" + path.substr(path.find_last_of(L'\\') + 1) +
            L".WebView2";
-}
-
-// The page that the browser opened at its start, if it is still blank and nobody's; "" otherwise.
-std::string UntakenBlankPage(const nlohmann::json& targets) {
-    const auto text = [](const nlohmann::json& target, const char* key) {
-        const auto field = target.find(key);
-        return field != target.end() && field->is_string() ? field->get<std::string>() : std::string();
-    };
-    const auto list = targets.is_object() ? targets.find("targetInfos") : targets.end();
-    if (list == targets.end() || !list->is_array())
-        return {};
-    for (const auto& target : *list) {
-        if (!target.is_object())
-            continue;
-        const auto attached = target.find("attached");
-        if (text(target, "type") == "page" && text(target, "url") == "about:blank" &&
-            text(target, "openerId").empty() && attached != target.end() && *attached == false)
-            return text(target, "targetId");
-    }
-    return {};
 }
 
 } // namespace
@@ -88,47 +67,28 @@ HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
     TComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep(handler);
     auto session = FSession;
     const auto fail = [keep](HRESULT hr) { keep->Invoke(hr, nullptr); };
-    // refused: what follows when the browser will not attach the page.
-    const auto attach = [session, keep, parentWindow, fail](const std::string& targetId,
-                                                            std::function<void()> refused) {
-        session->Cdp.Send(
-            "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, "",
-            [session, keep, parentWindow, targetId, fail, refused](const nlohmann::json& attached,
-                                                                   const nlohmann::json* error) {
-                if (!::IsWindow(parentWindow))
-                    return fail(E_FAIL);
-                if (error)
-                    return refused();
-                vex::timeline::Mark("target attached");
-                const std::string sessionId = attached.value("sessionId", std::string());
-                auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
-                for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
-                    session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
-                session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
-                auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
-                keep->Invoke(S_OK, controller.get());
-            });
-    };
-    const auto create = [session, attach, fail] {
-        session->Cdp.Send("Target.createTarget", {{"url", "about:blank"}}, "",
-                          [attach, fail](const nlohmann::json& created, const nlohmann::json* error) {
-                              if (error)
-                                  return fail(E_FAIL);
-                              attach(created.value("targetId", std::string()), [fail] { fail(E_FAIL); });
-                          });
-    };
-    if (!session->BlankPageUntaken) {
-        create();
-        return S_OK;
-    }
-    session->BlankPageUntaken = false;
-    session->Cdp.Send("Target.getTargets", nlohmann::json::object(), "",
-                      [attach, create](const nlohmann::json& result, const nlohmann::json* error) {
-                          if (const auto page = error ? std::string() : UntakenBlankPage(result);
-                              !page.empty())
-                              return attach(page, create); // taken meanwhile, or gone
-                          create();
-                      });
+    session->Cdp.Send(
+        "Target.createTarget", {{"url", "about:blank"}}, "",
+        [session, keep, parentWindow, fail](const nlohmann::json& created, const nlohmann::json* error) {
+            if (error)
+                return fail(E_FAIL);
+            const std::string targetId = created.value("targetId", std::string());
+            session->Cdp.Send(
+                "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, "",
+                [session, keep, parentWindow, targetId, fail](const nlohmann::json& attached,
+                                                              const nlohmann::json* error) {
+                    if (error || !::IsWindow(parentWindow))
+                        return fail(E_FAIL);
+                    vex::timeline::Mark("target attached");
+                    const std::string sessionId = attached.value("sessionId", std::string());
+                    auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
+                    for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
+                        session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
+                    session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
+                    auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
+                    keep->Invoke(S_OK, controller.get());
+                });
+        });
     return S_OK;
 }
 
@@ -149,7 +109,6 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
     launch.UserDataFolder = userDataFolder && *userDataFolder ? userDataFolder : DefaultDataFolder();
     while (!launch.UserDataFolder.empty() && launch.UserDataFolder.back() == L'\\')
         launch.UserDataFolder.pop_back();
-    launch.OpensBlankPage = true;
     launch.Language = OptionString(options, &ICoreWebView2EnvironmentOptions::get_Language);
     const std::wstring extra =
         OptionString(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments);
@@ -181,7 +140,6 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             session->ProcessId = session->Process.ProcessId();
             session->UserDataFolder = launch.UserDataFolder;
             session->ExtensionsEnabled = launch.ExtensionsEnabled;
-            session->BlankPageUntaken = launch.OpensBlankPage;
             std::weak_ptr<TBrowserSession> weak = session;
             session->Cdp.OnEvent = [weak](const std::string& sessionId, const std::string& method,
                                           const nlohmann::json& params) {

@@ -25,7 +25,6 @@ struct TBrowserSession {
     int ColorScheme = 0; // COREWEBVIEW2_PREFERRED_COLOR_SCHEME
     std::vector<TRuntimeWebView*> Views;
     int OpenControllers = 0;
-    bool BlankPageUntaken = false; // the page the browser opened at start, until a view takes it
     // Asks the browser to close and waits (bounded) until it has let go of its profile.
     void Shutdown();
     ~TBrowserSession();

@@ -150,9 +150,9 @@ TEST_F(RuntimeEndToEnd, BackAndForwardFollowThePagesOwnHistory) {
     EXPECT_TRUE(Browser->CanGoBack());
 }
 
-// The page that the browser opens while it starts is the first web view's; another web view of
-// the same browser gets a new one. The browser keeps no page that nobody shows.
-TEST_F(RuntimeEndToEnd, TheFirstWebViewTakesThePageTheBrowserOpenedAtItsStart) {
+// Each web view of one browser has a page of its own, which goes with it. The control makes a
+// new browser for each web view, so the second comes from the same environment directly.
+TEST_F(RuntimeEndToEnd, AnotherWebViewOfTheSameBrowserHasItsOwnPageUntilItCloses) {
     const auto pages = [this] {
         auto json = std::make_shared<std::wstring>(); // a late answer must find it
         auto handler = Callback<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(
@@ -170,25 +170,28 @@ TEST_F(RuntimeEndToEnd, TheFirstWebViewTakesThePageTheBrowserOpenedAtItsStart) {
         return count;
     };
     ASSERT_EQ(Create(), S_OK);
-    EXPECT_EQ(pages(), 1);
     EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0);
-    EXPECT_EQ(Browser->DocumentTitle(), L"Demo page");
+    const int before = pages(); // the browser's own blank start page is among them
+    ASSERT_GE(before, 1);
 
-    TComPtr<ICoreWebView2Controller> second;
-    HRESULT created = E_PENDING;
+    struct TCreation {
+        HRESULT Result = E_PENDING;
+        TComPtr<ICoreWebView2Controller> Controller;
+    };
+    auto second = std::make_shared<TCreation>(); // shared with a completion that may come late
     auto handler = Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
-        [&](HRESULT hr, ICoreWebView2Controller* controller) {
-            created = hr;
-            second = TComPtr<ICoreWebView2Controller>(controller);
+        [second](HRESULT hr, ICoreWebView2Controller* controller) {
+            second->Result = hr;
+            second->Controller = TComPtr<ICoreWebView2Controller>(controller);
             return S_OK;
         });
     ASSERT_EQ(Browser->EnvironmentInterface()->CreateCoreWebView2Controller(Form->Handle(), handler.get()),
               S_OK);
-    ASSERT_TRUE(PumpUntil([&] { return created != E_PENDING; }, 20000));
-    ASSERT_EQ(created, S_OK);
-    EXPECT_EQ(pages(), 2);
-    second->Close();
-    EXPECT_TRUE(PumpUntil([&] { return pages() == 1; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return second->Result != E_PENDING; }, 20000));
+    ASSERT_EQ(second->Result, S_OK);
+    EXPECT_EQ(pages(), before + 1);
+    second->Controller->Close();
+    EXPECT_TRUE(PumpUntil([&] { return pages() == before; }, 10000));
     EXPECT_EQ(Script(L"document.title"), L"\"Demo page\""); // the first one's page is still there
 }
 

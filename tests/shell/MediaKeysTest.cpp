@@ -153,7 +153,10 @@ protected:
                        Form->Browser->LocationURL() == Server->Url("/") &&
                        Script(L"typeof window.beforeReload") == L"\"undefined\"";
             },
-            60000));
+            60000))
+            << "web view created " << Form->WebViewCreated << ", navigating " << Form->IsNavigating << ", at "
+            << testing::PrintToString(Form->Browser->LocationURL()) << ", control state "
+            << static_cast<int>(Form->Browser->BrowserControlState());
     }
 };
 
