@@ -171,7 +171,7 @@ TEST_F(RuntimeEndToEnd, AnotherWebViewOfTheSameBrowserHasItsOwnPageUntilItCloses
     };
     ASSERT_EQ(Create(), S_OK);
     EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0);
-    const int before = pages(); // the browser's own blank start page is among them
+    const int before = pages(); // a headless browser may keep a blank page of its own
     ASSERT_GE(before, 1);
 
     struct TCreation {

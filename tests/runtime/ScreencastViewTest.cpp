@@ -9,7 +9,6 @@
 
 #include <objbase.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
