@@ -115,14 +115,14 @@ md_add_test(shell_tests SOURCES
   tests/shell/MainWindowTest.cpp tests/shell/PlaybackAndExtensionsTest.cpp tests/shell/SettingsDialogTest.cpp
   tests/shell/UpdateCheckTest.cpp tests/shell/BrowserRecoveryTest.cpp shell/Melodeck.rc
   LIBS mdshell mddemo mduitestsupport
-  HELPERS WebView2Loader demo_files test_child)
+  HELPERS WebView2Loader demo_files)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The media keys are sent to the window in front, and through X to the window with the X focus:
 # any other test program showing a window meanwhile takes the keys, so these run alone.
 md_add_test(media_keys_tests SOURCES tests/shell/MediaKeysTest.cpp shell/Melodeck.rc
   LIBS mdshell mddemo mduitestsupport
-  HELPERS WebView2Loader demo_files test_child media_key_helper)
+  HELPERS WebView2Loader demo_files media_key_helper)
 target_include_directories(media_keys_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 set_tests_properties(media_keys_tests PROPERTIES RUN_SERIAL TRUE)
 

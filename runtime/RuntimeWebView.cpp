@@ -192,11 +192,14 @@ HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
     FSource = target; // the address being opened; the committed one replaces it
     FNavigationId = id;
     FNavigationPending = true;
-    FExpectedLoader.clear();
+    FNavigations.Asked();
     Send("Page.navigate", {{"url", ToUtf8(target)}},
          [this, self, id](const nlohmann::json& result, const nlohmann::json* error) {
-             if (id != FNavigationId)
-                 return; // a later navigation replaced this one
+             if (id != FNavigationId) { // a later navigation replaced this one
+                 if (!error)
+                     FNavigations.AnsweredEarlier(result.value("loaderId", std::string()));
+                 return;
+             }
              if (error) {
                  CompleteNavigation(false, 16);
                  return;
@@ -206,10 +209,8 @@ HRESULT TRuntimeWebView::Navigate(LPCWSTR uri) {
                  CompleteNavigation(false, WebErrorStatusFor(errorText));
                  return;
              }
-             FExpectedLoader = result.value("loaderId", std::string());
-             if (FExpectedLoader.empty() || std::find(FLoadedLoaders.begin(), FLoadedLoaders.end(),
-                                                      FExpectedLoader) != FLoadedLoaders.end())
-                 CompleteNavigation(true, 0); // same document, or its load came before this reply
+             FMainFrameId = result.value("frameId", FMainFrameId);
+             NavigationSettled(FNavigations.Answered(result.value("loaderId", std::string())));
          });
     return S_OK;
 }
@@ -219,7 +220,17 @@ HRESULT TRuntimeWebView::NavigateToString(LPCWSTR html) {
     return Navigate(FromUtf8("data:text/html;charset=utf-8;base64," + Base64Encode(bytes)).c_str());
 }
 
+void TRuntimeWebView::NavigationSettled(std::optional<TNavigationEnd> end) {
+    if (!end || FClosed)
+        return;
+    if (*end == TNavigationEnd::Loaded)
+        CompleteNavigation(true, 0);
+    else
+        CompleteNavigation(false, WebErrorStatusFor("net::ERR_ABORTED"));
+}
+
 void TRuntimeWebView::CompleteNavigation(bool success, int status) {
+    FNavigations.Ended();
     if (!FNavigationPending)
         return;
     FNavigationPending = false;
@@ -263,6 +274,8 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
     } else if (method == "Page.frameNavigated") {
         const auto& frame = params.value("frame", nlohmann::json::object());
         if (!frame.contains("parentId")) {
+            FMainFrameId = frame.value("id", FMainFrameId);
+            FNavigations.MainFrameCommitted(frame.value("loaderId", std::string()));
             FSource = FromUtf8(frame.value("url", std::string()) + frame.value("urlFragment", std::string()));
             SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());
             RefreshHistory();
@@ -273,19 +286,23 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
         if (aux.value("isDefault", false))
             DocumentCommitted();
     } else if (method == "Page.lifecycleEvent") {
-        if (params.value("name", std::string()) != "load")
+        const std::string name = params.value("name", std::string());
+        // The first document of a new page may commit before its frames are reported: its
+        // commit is known from here.
+        if (name == "commit" && !FMainFrameId.empty() &&
+            params.value("frameId", std::string()) == FMainFrameId)
+            FNavigations.MainFrameCommitted(params.value("loaderId", std::string()));
+        if (name != "load")
             return;
         // Asked again here: while a new document commits the browser may not answer yet, and
         // going back or forward reports no navigation of its own.
         RefreshHistory();
         if (!ShowsBlank())
             vex::timeline::Mark("load event");
-        const std::string loader = params.value("loaderId", std::string());
-        FLoadedLoaders.push_back(loader);
-        if (FLoadedLoaders.size() > 16)
-            FLoadedLoaders.erase(FLoadedLoaders.begin());
-        if (!FExpectedLoader.empty() && loader == FExpectedLoader)
-            CompleteNavigation(true, 0);
+        NavigationSettled(FNavigations.Loaded(params.value("loaderId", std::string())));
+    } else if (method == "Page.frameStoppedLoading") {
+        if (!FMainFrameId.empty() && params.value("frameId", std::string()) == FMainFrameId)
+            NavigationSettled(FNavigations.MainFrameStopped());
     } else if (method == "Page.navigatedWithinDocument") {
         FSource = FromUtf8(params.value("url", std::string()));
         SourceChanged.Raise(static_cast<ICoreWebView2*>(this), MakeComObject<TSourceArgs>().get());

@@ -2,9 +2,11 @@
 // A web view: one page target of the browser, shown in a child window of its host.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "NavigationRules.h"
 #include "ResponsivenessWatch.h"
 #include "RuntimeObjects.h"
 #include "ScreencastView.h"
@@ -155,6 +157,7 @@ private:
     void RefreshTitle(std::function<void()> then);
     bool ShowsBlank() const;
     void DocumentCommitted();
+    void NavigationSettled(std::optional<TNavigationEnd> end);
     static nlohmann::json ScreencastParameters();
     void RefreshHistory();
     void GoToHistoryEntry(int offset);
@@ -170,10 +173,8 @@ private:
     int FHistoryIndex = -1;
     bool FNavigationPending = false;
     UINT64 FNavigationId = 0;
-    // The document a navigation loads, and documents whose load has fired: a navigation
-    // completes with the load of its own document, not of one started before it.
-    std::string FExpectedLoader;
-    std::vector<std::string> FLoadedLoaders;
+    TNavigationTracker FNavigations;
+    std::string FMainFrameId;
     bool FClosed = false;
     std::unique_ptr<TResponsivenessWatch> FWatch; // while the page is open
     TScreencastView* FView = nullptr;

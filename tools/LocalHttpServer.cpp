@@ -183,6 +183,13 @@ unsigned short ClosedPort() {
     return port;
 }
 
+TSilentPort::TSilentPort() {
+    FListener = BindLoopback(FPort);
+    // The system completes connections that nobody accepts.
+    if (FListener && ::listen(FListener.get(), 16) != 0)
+        FListener.reset();
+}
+
 std::wstring DemoAppFolder() {
     std::wstring path = vex::RunningExecutablePath();
     path.resize(path.rfind(L'\\') + 1);

@@ -54,6 +54,18 @@ private:
 // A port on which nothing listens (bound, then closed again).
 unsigned short ClosedPort();
 
+// A port that takes connections and never answers: a request to it stays pending until it goes.
+class TSilentPort {
+public:
+    TSilentPort();
+    bool Listening() const { return static_cast<bool>(FListener); }
+    unsigned short Port() const { return FPort; }
+
+private:
+    unsigned short FPort = 0;
+    vex::UniqueSocket FListener;
+};
+
 // The demo web app's files, beside the running program.
 std::wstring DemoAppFolder();
 

@@ -95,6 +95,25 @@ TEST_F(RuntimeEndToEnd, NetworkFailuresCarryTheirStatus) {
     EXPECT_EQ(NavigateAndWait(Server.Url("/")), 0); // and it recovers
 }
 
+// A page whose load is held up (a frame that never answers) goes on to another page first: no
+// load of its own ever comes, yet the navigation asked for completes once the page it went to is
+// loaded, and the control shows that one. It moves on after a moment, once the frame's request is
+// surely under way.
+TEST_F(RuntimeEndToEnd, ANavigationCompletesWhenItsPageMovesOnBeforeItsOwnLoad) {
+    ASSERT_EQ(Create(), S_OK);
+    demo::TSilentPort silent;
+    ASSERT_TRUE(silent.Listening());
+    const std::string next = vex::text::ToUtf8(Server.Url("/next"));
+    demo::TLocalHttpServer movingOn{
+        {{"/",
+          {200, "text/html; charset=utf-8",
+           "<iframe src=\"http://127.0.0.1:" + std::to_string(silent.Port()) +
+               "/\"></iframe><script>setTimeout(() => location.replace('" + next + "'), 300)</script>"}}}};
+    ASSERT_EQ(NavigateAndWait(movingOn.Url("/")), 0);
+    EXPECT_EQ(Browser->LocationURL(), Server.Url("/next"));
+    EXPECT_EQ(TitlesAtCompletion.back(), L"Next");
+}
+
 TEST_F(RuntimeEndToEnd, ClosingTheControlEndsTheBrowser) {
     ASSERT_EQ(Create(), S_OK);
     const unsigned long pid = BrowserHostPid();
