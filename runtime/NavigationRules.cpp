@@ -19,6 +19,8 @@ bool Holds(const std::vector<std::string>& loaders, const std::string& loader) {
 } // namespace
 
 void TNavigationTracker::Asked() {
+    if (!FExpected.empty())
+        Remember(FEarlier, FExpected); // it may still commit, as ours
     FWaiting = true;
     FAnswered = false;
     FOtherCommitSinceAnswer = false;
@@ -54,7 +56,8 @@ std::optional<TNavigationEnd> TNavigationTracker::Loaded(const std::string& load
     return {};
 }
 
-// A stop with no commit since the answer belongs to an earlier document: this one is still to come.
+// A stop before its own document or another one has committed belongs to an earlier document:
+// this one is still to come.
 std::optional<TNavigationEnd> TNavigationTracker::MainFrameStopped() {
     if (!FWaiting || !FAnswered)
         return {};

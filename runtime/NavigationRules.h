@@ -11,7 +11,7 @@ namespace rt {
 
 enum class TNavigationEnd {
     Loaded,   // its document (or, once it had committed, the one the page went on to) has loaded
-    Replaced, // another document took the frame before this one committed
+    Replaced, // after the answer, a document not asked for by us took the frame before this one
 };
 
 class TNavigationTracker {
@@ -25,7 +25,7 @@ public:
     void MainFrameCommitted(const std::string& loader);
     std::optional<TNavigationEnd> Loaded(const std::string& loader);
     std::optional<TNavigationEnd> MainFrameStopped();
-    // Over for another reason (the browser refused it, the page closed).
+    // Over for another reason: the browser refused it, or it ended otherwise.
     void Ended() { FWaiting = false; }
 
 private:

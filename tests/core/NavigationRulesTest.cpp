@@ -92,6 +92,16 @@ TEST(NavigationRules, ANavigationEndsOnceAtTheEventThatSettlesIt) {
           {S::Commit, "A"},
           {S::Load, "A"}},
          {{8, Loaded}}},
+        {"one answered before the next was asked commits after the next's answer",
+         {{S::Ask},
+          {S::Answer, "E"},
+          {S::Ask},
+          {S::Answer, "A"},
+          {S::Commit, "E"},
+          {S::Stop},
+          {S::Commit, "A"},
+          {S::Load, "A"}},
+         {{7, Loaded}}},
         {"a load of the earlier one does not end the later",
          {{S::Ask}, {S::Answer, "E"}, {S::Ask}, {S::Load, "E"}, {S::Answer, "A"}, {S::Load, "A"}},
          {{5, Loaded}}},
@@ -116,7 +126,7 @@ TEST(NavigationRules, ANavigationEndsOnceAtTheEventThatSettlesIt) {
     }
 }
 
-TEST(NavigationRules, NothingEndsANavigationTheBrowserRefusedOrThePageClosed) {
+TEST(NavigationRules, NothingEndsANavigationThatEndedOtherwise) {
     TNavigationTracker tracker;
     tracker.Asked();
     EXPECT_FALSE(tracker.Answered("A"));
