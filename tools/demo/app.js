@@ -66,10 +66,15 @@ function load(index) {
   document.querySelectorAll('#tracks li').forEach(li => li.classList.toggle('current', +li.dataset.track === current));
 }
 
-function play(index) { load(index); audio.play().catch(() => setPlaybackState('paused')); }
+// A play that a later pause or track change cut short is not a failure: the player's state is
+// what came after it.
+function start() {
+  audio.play().catch(e => { if (e.name !== 'AbortError') setPlaybackState('paused'); });
+}
+function play(index) { load(index); start(); }
 function toggle() {
   if (current < 0) play(0);
-  else if (audio.paused) audio.play().catch(() => setPlaybackState('paused'));
+  else if (audio.paused) start();
   else audio.pause();
 }
 
