@@ -220,6 +220,11 @@ HRESULT TRuntimeWebView::NavigateToString(LPCWSTR html) {
     return Navigate(FromUtf8("data:text/html;charset=utf-8;base64," + Base64Encode(bytes)).c_str());
 }
 
+// Events name their frame; the page's main frame is known once a navigation was answered or committed.
+bool TRuntimeWebView::IsMainFrame(const nlohmann::json& params) const {
+    return !FMainFrameId.empty() && params.value("frameId", std::string()) == FMainFrameId;
+}
+
 void TRuntimeWebView::NavigationSettled(std::optional<TNavigationEnd> end) {
     if (!end || FClosed)
         return;
@@ -289,8 +294,7 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
         const std::string name = params.value("name", std::string());
         // The first document of a new page may commit before its frames are reported: its
         // commit is known from here.
-        if (name == "commit" && !FMainFrameId.empty() &&
-            params.value("frameId", std::string()) == FMainFrameId)
+        if (name == "commit" && IsMainFrame(params))
             FNavigations.MainFrameCommitted(params.value("loaderId", std::string()));
         if (name != "load")
             return;
@@ -301,7 +305,7 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
             vex::timeline::Mark("load event");
         NavigationSettled(FNavigations.Loaded(params.value("loaderId", std::string())));
     } else if (method == "Page.frameStoppedLoading") {
-        if (!FMainFrameId.empty() && params.value("frameId", std::string()) == FMainFrameId)
+        if (IsMainFrame(params))
             NavigationSettled(FNavigations.MainFrameStopped());
     } else if (method == "Page.navigatedWithinDocument") {
         FSource = FromUtf8(params.value("url", std::string()));

@@ -158,6 +158,7 @@ private:
     bool ShowsBlank() const;
     void DocumentCommitted();
     void NavigationSettled(std::optional<TNavigationEnd> end);
+    bool IsMainFrame(const nlohmann::json& params) const;
     static nlohmann::json ScreencastParameters();
     void RefreshHistory();
     void GoToHistoryEntry(int offset);

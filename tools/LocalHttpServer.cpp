@@ -34,6 +34,14 @@ vex::UniqueSocket BindLoopback(unsigned short& port) {
     return s;
 }
 
+// Bound and listening, or empty. The system completes connections before anyone accepts them.
+vex::UniqueSocket ListenLoopback(unsigned short& port) {
+    vex::UniqueSocket s = BindLoopback(port);
+    if (s && ::listen(s.get(), 16) != 0)
+        s.reset();
+    return s;
+}
+
 std::string ContentTypeFor(const std::wstring& file) {
     static const std::map<std::wstring, std::string> types = {
         {L".html", "text/html; charset=utf-8"},
@@ -72,10 +80,9 @@ TLocalHttpServer::TLocalHttpServer(std::wstring folder, unsigned short port) : F
 
 void TLocalHttpServer::Start(unsigned short port) {
     FPort = port;
-    FListener = BindLoopback(FPort);
+    FListener = ListenLoopback(FPort);
     if (!FListener)
         return;
-    ::listen(FListener.get(), 16);
     FThread = std::thread([this] { Serve(); });
 }
 
@@ -184,10 +191,7 @@ unsigned short ClosedPort() {
 }
 
 TSilentPort::TSilentPort() {
-    FListener = BindLoopback(FPort);
-    // The system completes connections that nobody accepts.
-    if (FListener && ::listen(FListener.get(), 16) != 0)
-        FListener.reset();
+    FListener = ListenLoopback(FPort);
 }
 
 std::wstring DemoAppFolder() {
