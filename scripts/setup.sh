@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation
   xvfb xauth cmake make ninja-build googletest nlohmann-json3-dev
   clang libclang-rt-14-dev imagemagick x11-apps xdotool chromium python3
-  openssl osslsigncode nsis iproute2 nasm curl
+  openssl osslsigncode nsis iproute2 nasm curl ccache
   fonts-materialdesignicons-webfont
 )
 
