@@ -4,6 +4,7 @@
 set -euo pipefail
 . "$(dirname "$0")/build-env.sh"
 md_build_windows
+cmake --build "$MD_BUILD_DIR/win" --target benches -j "$(nproc)"
 . "$md_root/scripts/session.sh"
 md_session_start
 cd "$MD_BUILD_DIR/win"

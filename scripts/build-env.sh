@@ -5,6 +5,7 @@ export MD_BUILD_DIR="${MD_BUILD_DIR:-$md_root/build}"
 # Paths below the tree are hashed relative to it and the build folder is left out of the hash,
 # so clones in other folders share one compiler cache.
 export CCACHE_BASEDIR="$md_root" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 # The build the tests and the demo use honours the MELODECK_* environment overrides; a release is

@@ -1,0 +1,18 @@
+# The benchmarks are built by scripts/bench.sh (target "benches"), not by every build: no test
+# needs them, and they are a sixth of the build.
+add_custom_target(benches)
+function(md_set_benches_apart)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    if(sources MATCHES "(^|;)bench/")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      add_dependencies(benches ${t})
+    endif()
+  endforeach()
+endfunction()
+md_set_benches_apart()
