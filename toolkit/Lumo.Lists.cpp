@@ -444,15 +444,16 @@ void FXDrawList::KeyDown(WORD& Key, FXShiftState Shift) {
 }
 
 int FXDrawList::ItemsOnPage() const {
-    const ui::TRect client = ClientRect();
-    int count = 0;
-    for (int i = 0; i < ItemCount(); ++i) {
-        const ui::TRect r = GetItemDisplayRect(i);
-        if (FSelection.Visible(i) && r.Top >= client.Top && r.Bottom <= client.Bottom &&
-            r.Left >= client.Left && r.Right <= client.Right)
-            ++count;
-    }
-    return count;
+    if (ItemCount() == 0)
+        return 0;
+    // Whole rows in the height of the view, each as many items as the first row holds.
+    const ui::TRect first = GetItemRect(0);
+    if (first.Height() <= 0)
+        return 1;
+    int perRow = 1;
+    while (perRow < ItemCount() && GetItemRect(perRow).Top == first.Top)
+        ++perRow;
+    return std::max(1, ClientRect().Height() / first.Height()) * perRow;
 }
 
 bool FXDrawList::MouseWheel(int Delta, FXShiftState Shift, int X, int Y) {

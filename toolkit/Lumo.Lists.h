@@ -123,7 +123,7 @@ protected:
     void InteractionStateChanged(FXControlState State) override;
     void HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift) override;
     void KeyDown(WORD& Key, FXShiftState Shift) override;
-    // Items wholly inside the client area now (a page for Page Up and Page Down).
+    // The items of as many whole rows as the view's height holds (Page Up and Page Down).
     int ItemsOnPage() const;
     void MouseMove(FXShiftState Shift, int X, int Y) override;
     void MouseDown(FXMouseButton Button, FXShiftState Shift, int X, int Y) override;

@@ -253,7 +253,9 @@ TEST_F(DialogWindowTest, ListItemsAreActivatedByEnterAndSpaceAndMovedByHomeEndAn
     list->OnItemClick = [&](FXDrawList& sender) { activated.push_back(sender.ItemIndex()); };
     list->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == list->Handle(); }));
-    const int page = 5; // items 40 high: five whole ones in view
+    // A page is as many whole items as the list shows.
+    const int page = list->ClientRect().Height() / list->GetItemRect(0).Height();
+    ASSERT_GE(page, 3);
     const struct {
         WORD Key;
         int Index;

@@ -89,6 +89,7 @@ TEST(SweepkitWizardWindow, NothingShowsBeforeTheCentredWizardAndItsFixedFrameDoe
     // A real double click on the title bar, left of the caption buttons.
     run.DoubleClick({80, 10});
     run.Key(L"shift"); // a round trip through the wizard's input after the clicks
+    ASSERT_TRUE(::IsWindow(window)) << "exit code " << run.WaitForExit(2000);
     RECT after{};
     ::GetWindowRect(window, &after);
     EXPECT_FALSE(::IsZoomed(window));
