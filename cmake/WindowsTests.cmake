@@ -56,10 +56,15 @@ md_add_test(ui_tests SOURCES
   tests/ui/SampleFormTest.cpp tests/ui/FormPositionTest.cpp
   LIBS mdui mdsettings mduitestsupport)
 
+# A screen reader's look at a window from a second process (MSAA: uuid before oleacc).
+md_add_helper(msaa_reader tests/helpers/msaa_reader.cpp)
+target_link_libraries(msaa_reader PRIVATE uuid oleacc oleaut32 ole32)
+
 md_add_test(toolkit_tests SOURCES
   tests/toolkit/AnimationTest.cpp tests/toolkit/ThemeManagerTest.cpp tests/toolkit/RegistryTest.cpp
   ${MD_TOOLKIT_TEST_SOURCES}
-  LIBS mdtoolkit mduitestsupport)
+  LIBS mdtoolkit mduitestsupport
+  HELPERS msaa_reader)
 
 md_add_test(uninstaller_tests SOURCES
   tests/uninstaller/FakeInstall.cpp tests/uninstaller/SilentRemovalTest.cpp tests/uninstaller/RemovalGuardTest.cpp

@@ -303,4 +303,17 @@ bool FXListSelection::MoveByKey(bool forward, bool shiftMultiSelect) {
     return true;
 }
 
+bool FXListSelection::MoveTo(int target, bool forward) {
+    if (Count() == 0)
+        return false;
+    target = std::clamp(target, 0, Count() - 1);
+    int found = NearestVisible(target, forward);
+    if (found == -1)
+        found = NearestVisible(target, !forward);
+    if (found == -1 || found == FItemIndex)
+        return false;
+    SetItemIndex(found);
+    return true;
+}
+
 } // namespace lumo

@@ -106,6 +106,9 @@ public:
     // Arrow keys: towards lower (Left/Up) or higher indices. Whether the current item changed
     // (the caller scrolls it into view).
     bool MoveByKey(bool forward, bool shiftMultiSelect);
+    // Home, End, Page Up, Page Down: to the visible item nearest to target (clamped to the
+    // list), looking towards higher indices when forward. Whether the current item changed.
+    bool MoveTo(int target, bool forward);
 
 private:
     bool InRange(int index) const { return index >= 0 && index < Count(); }

@@ -275,10 +275,13 @@ void FXButton::PaintBuffer() {
     const TColor foreground = FadeColor(FLook.Colors.ForegroundOf(previous), FLook.Colors.ForegroundOf(state),
                                         FAnimationRunning, FAnimPos);
 
-    const FXButtonShape shape = ButtonShape(AbsoluteRect(), FDetail, FLook.BorderWidth, FLineWidth);
+    // The face fills the client rectangle: inner margins move it along with the caption.
+    const ui::TRect client = ClientRect();
+    const FXButtonShape shape = ButtonShape(client, FDetail, FLook.BorderWidth, FLineWidth);
     const auto radius = static_cast<float>(FRoundNess);
     if (shape.UnderlineFill)
-        FillRoundRect(canvas, ToRectF({0, 0, Width() - 1, Height() - 1}), radius, FLook.DrawAccent);
+        FillRoundRect(canvas, ToRectF({client.Left, client.Top, client.Right - 1, client.Bottom - 1}), radius,
+                      FLook.DrawAccent);
     if (shape.Rect.Width() > 0) {
         FillRoundRect(canvas, ToRectF(shape.Rect), radius, background);
         if (shape.PenWidth > 0)
@@ -390,7 +393,10 @@ void FXButton::MouseUp(FXMouseButton Button, FXShiftState Shift, int X, int Y) {
 }
 
 void FXButton::RepeatTick() {
+    const std::weak_ptr<const bool> alive = FAlive;
     Click();
+    if (alive.expired())
+        return;
     FAutoRepeat->SetInterval(RepeatIntervalMs);
     if (FInteraction != FXControlState::Press || !RepeatWhenPressed)
         FAutoRepeat->SetEnabled(false);

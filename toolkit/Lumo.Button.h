@@ -187,6 +187,8 @@ private:
     int FAnimPos = 255;
     int FArrowOffset = 0;
     bool FDestroying = false;
+    // Expires with the button: a click handler may free it (closing its dialog).
+    std::shared_ptr<const bool> FAlive = std::make_shared<const bool>(true);
 
     bool FDefault = false;
     bool FCancel = false;

@@ -557,6 +557,20 @@ long FXWindowsControl::AccessibleRole() const {
     return ROLE_SYSTEM_CLIENT;
 }
 
+std::wstring FXWindowsControl::ContextName() const {
+    const ui::TWinControl* group = Parent();
+    if (!group)
+        return {};
+    for (const ui::TControl* sibling : group->Controls()) {
+        const auto* text = dynamic_cast<const FXWindowsControl*>(sibling);
+        if (text && text != this && text->Visible() && text->AccessibleRole() == ROLE_SYSTEM_STATICTEXT)
+            if (std::wstring name = text->AccessibleName(); !name.empty())
+                return name;
+    }
+    const auto* named = dynamic_cast<const FXWindowsControl*>(group);
+    return named ? named->AccessibleName() : std::wstring();
+}
+
 long FXWindowsControl::AccessibleState() const {
     long state = 0;
     if (!Enabled())

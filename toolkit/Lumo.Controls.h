@@ -373,6 +373,9 @@ protected:
     // Tells screen readers that the name, state or value changed (EVENT_OBJECT_NAMECHANGE,
     // EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE).
     void AccessibleChanged(DWORD event) const { FAccessible.NotifyChange(event); }
+    // A name for a control that shows no text of its own (a bar, an icon): the first text of
+    // its group, else the group's own name.
+    std::wstring ContextName() const;
     // DrawBackground into the background bitmap, copied into the buffer at (0, 0).
     void DrawBackgroundToBuffer();
     FXBuffer& BackgroundBuffer() { return FBackground; }

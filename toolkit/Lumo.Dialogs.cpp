@@ -35,8 +35,9 @@ FXMeasureText MeasureWith(const ui::TFont& font) {
 
 // ---- The dialog form ----
 
+// The dialog object owns its form; the parent only places and dims it.
 FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog* dialog, ui::TForm* parent)
-    : FXDialogForm(parent), FDialog(dialog) {}
+    : FXDialogForm(nullptr, parent), FDialog(dialog) {}
 
 LRESULT FXDialogComponentForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The dialog manager turns Enter into IDOK and Esc into IDCANCEL when the focused control
@@ -46,6 +47,10 @@ LRESULT FXDialogComponentForm::WndProc(UINT message, WPARAM wParam, LPARAM lPara
         FDialog->DialogKey(LOWORD(wParam)))
         return 0;
     return FXDialogForm::WndProc(message, wParam, lParam);
+}
+
+std::wstring FXDialogComponentForm::AccessibleDescription() const {
+    return FDialog ? FDialog->SpokenText() : std::wstring();
 }
 
 // ---- FXBaseDialog ----
@@ -278,11 +283,22 @@ FXDialogSize FXHeaderedDialog::GetBodySize() {
                             MeasureWith(TextFont));
 }
 
+std::wstring FXHeaderedDialog::SpokenText() const {
+    // The title is the caption unless the title bar has a text of its own.
+    const bool titleSpoken = !TitlebarText.empty() && TitlebarText != Title && !Title.empty();
+    if (titleSpoken && !Text.empty())
+        return Title + L"\n" + Text;
+    return titleSpoken ? Title : Text;
+}
+
 void FXHeaderedDialog::BuildForm() {
     FXButtonedDialog::BuildForm();
+    FXDialogComponentForm& form = *FForm;
+    // The window's caption names the dialog (screen readers, task switching).
+    if (TitlebarText.empty())
+        form.SetCaption(Title);
     if (Title.empty() && Text.empty())
         return;
-    FXDialogComponentForm& form = *FForm;
     if (!Title.empty()) {
         auto* box = new FXTextBox(&form);
         box->SetAutoSize(false);

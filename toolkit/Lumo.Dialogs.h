@@ -28,6 +28,7 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::wstring AccessibleDescription() const override;
 
 private:
     FXBaseDialog* FDialog;
@@ -53,6 +54,8 @@ public:
     FXDialogComponentForm* Form() const { return FForm.get(); }
     // Enter (IDOK) or Esc (IDCANCEL) on the form; true when the dialog acted on it.
     virtual bool DialogKey(WORD command);
+    // What a screen reader reads of the dialog beyond its caption.
+    virtual std::wstring SpokenText() const { return {}; }
 
 protected:
     virtual void Run();
@@ -118,6 +121,8 @@ public:
     std::wstring Text;
     ui::TFont TitleFont;
     ui::TFont TextFont;
+
+    std::wstring SpokenText() const override;
 
 protected:
     FXDialogSize GetBodySize() override;

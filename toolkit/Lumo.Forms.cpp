@@ -3,9 +3,9 @@
 #include "common/ScopeExit.h"
 #include "toolkit/Lumo.Animation.h"
 #include "toolkit/Lumo.ThemeManager.h"
-#include "ui/Application.h"
 #include "ui/Gdiplus.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -84,6 +84,37 @@ ui::TColor Ui(TColor color) {
 }
 
 constexpr int ResizeBorder = 6;
+
+constexpr DWORD SystemFrameStyles =
+    WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME;
+
+// The frame of a form whose title bar is drawn by the toolkit: a popup without the system's
+// caption. A sizeable form keeps the thick frame (the system sizes only such windows; the
+// client area still covers it), and the caption buttons follow the border icons.
+DWORD CustomTitlebarStyle(DWORD style, bool resizable, const FXBorderIcons& icons) {
+    style = (style & ~SystemFrameStyles) | WS_POPUP;
+    if (resizable)
+        style |= WS_THICKFRAME;
+    if (icons.SystemMenu)
+        style |= WS_SYSMENU;
+    if (icons.SystemMenu && icons.Minimize)
+        style |= WS_MINIMIZEBOX;
+    if (icons.SystemMenu && icons.Maximize && resizable)
+        style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+// A maximised window's client area stays on the work area of its monitor; the frame the
+// system adds around a maximised window lies outside it.
+void KeepInWorkArea(HWND window, RECT& client) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info))
+        return;
+    RECT inside{};
+    if (::IntersectRect(&inside, &client, &info.rcWork))
+        client = inside;
+}
 // Text size of the form font (the theme's height of 22 is a cell height).
 constexpr int FormFontPixels = 15;
 
@@ -129,6 +160,8 @@ void FXCustomForm::InitializeTitlebar() {
         FTitleBar->SetParent(this);
     }
     FTitlebarHeight = FTitleBar->Height();
+    // Border icons and style are final by now (set after construction).
+    ApplyFrameStyles();
     PlaceTitleBar();
     UpdateTheme(false);
 }
@@ -136,9 +169,7 @@ void FXCustomForm::InitializeTitlebar() {
 void FXCustomForm::SetTitlebarEnabled(bool value) {
     FEnableTitlebar = value && GetWindowsVersion() >= 6.0f;
     PlaceTitleBar();
-    if (HandleAllocated())
-        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ApplyFrameStyles();
     Realign();
 }
 
@@ -171,28 +202,50 @@ bool FXCustomForm::IsResizable() const {
     return BorderStyle() == ui::TFormBorderStyle::bsSizeable;
 }
 
+ui::TRect FXCustomForm::WindowlessClientRect() const {
+    // What the window's client area will be, without making the window: the form's settings
+    // (border, icons, owner) are made after construction, and the window takes them when made.
+    ui::TCreateParams params;
+    const_cast<FXCustomForm*>(this)->CreateParams(params);
+    if (HasCustomFrame())
+        return {0, 0, Width(), Height()};
+    RECT frame{0, 0, 0, 0};
+    ::AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+    const int frameWidth = static_cast<int>(frame.right - frame.left);
+    const int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    return {0, 0, std::max(0, Width() - frameWidth), std::max(0, Height() - frameHeight)};
+}
+
 ui::TRect FXCustomForm::ClientRect() const {
-    ui::TRect r = ui::TForm::ClientRect();
+    ui::TRect r = HandleAllocated() ? ui::TForm::ClientRect() : WindowlessClientRect();
     if (!DisableTitlebarAlign)
         r.Top = std::min(r.Bottom, r.Top + GetTitlebarHeight());
     return r;
 }
 
+bool FXCustomForm::HasCustomFrame() const {
+    return FEnableTitlebar && BorderStyle() != ui::TFormBorderStyle::bsNone;
+}
+
 void FXCustomForm::CreateParams(ui::TCreateParams& params) {
     ui::TForm::CreateParams(params);
-    if (!FEnableTitlebar || BorderStyle() == ui::TFormBorderStyle::bsNone)
+    if (!HasCustomFrame())
         return;
     // The title bar is ours: no frame of the system's, so the whole window is client area.
-    params.Style &= ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
-                                        WS_MAXIMIZEBOX | DS_MODALFRAME);
-    params.Style |= WS_POPUP;
-    if (BorderIcons.SystemMenu)
-        params.Style |= WS_SYSMENU;
-    if (BorderIcons.SystemMenu && BorderIcons.Minimize)
-        params.Style |= WS_MINIMIZEBOX;
-    if (BorderIcons.SystemMenu && BorderIcons.Maximize && IsResizable())
-        params.Style |= WS_MAXIMIZEBOX;
+    params.Style = CustomTitlebarStyle(params.Style, IsResizable(), BorderIcons);
     params.ExStyle &= ~static_cast<DWORD>(WS_EX_DLGMODALFRAME);
+}
+
+void FXCustomForm::ApplyFrameStyles() {
+    if (!HandleAllocated())
+        return;
+    ui::TCreateParams params;
+    CreateParams(params);
+    constexpr DWORD kept = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(FWindow, GWL_STYLE));
+    ::SetWindowLongPtrW(FWindow, GWL_STYLE, static_cast<LONG_PTR>((style & kept) | (params.Style & ~kept)));
+    ::SetWindowPos(FWindow, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void FXCustomForm::HandleCreated() {
@@ -219,17 +272,25 @@ void FXCustomForm::SetMicaEffect(bool value) {
 }
 
 void FXCustomForm::SetWindowUpdateLocked(bool locked) {
+    // The redraw switch is the window's visibility bit: switching it back on shows the window.
+    // A window not on screen has nothing to repaint and is left as it is.
     if (locked) {
-        if (FUpdateLocks++ == 0 && HandleAllocated())
-            ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+        if (FUpdateLocks++ == 0 && HandleAllocated() && ::IsWindowVisible(FWindow)) {
+            ::SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0);
+            FRedrawStopped = true;
+        }
         return;
     }
-    if (FUpdateLocks == 0 || --FUpdateLocks > 0)
+    if (FUpdateLocks == 0 || --FUpdateLocks > 0 || !FRedrawStopped)
         return;
-    if (HandleAllocated()) {
-        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    }
+    FRedrawStopped = false;
+    if (!HandleAllocated())
+        return;
+    ::SendMessageW(FWindow, WM_SETREDRAW, TRUE, 0);
+    if (!Visible()) // hidden while locked
+        ::ShowWindow(FWindow, SW_HIDE);
+    else
+        ::RedrawWindow(FWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void FXCustomForm::Redraw() {
@@ -284,7 +345,7 @@ void FXCustomForm::UpdateTheme(bool UpdateChildren) {
         fade->SetSteps(8);
         fade->StartValue = 0;
         fade->EndValue = 255;
-        fade->OnValue = [this, previous](int value) {
+        fade->OnValue = [this, previous, UpdateChildren](int value) {
             const TColor c =
                 ColorBlend(previous, FDestColor, static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
             if (Ui(c) == Color())
@@ -293,10 +354,13 @@ void FXCustomForm::UpdateTheme(bool UpdateChildren) {
             SetColor(Ui(c));
             if (FEnableTitlebar)
                 ApplyTitleBarColors(c, FDrawColors.ForeGround());
-            UpdateChildrenTheme(true);
+            UpdateChildrenTheme(UpdateChildren);
             Invalidate();
             SetWindowUpdateLocked(false);
-            ui::Application().ProcessMessages();
+            // Each step is painted now; no other message is handled inside the update, where
+            // one could start another update or free the form between steps.
+            if (HandleAllocated())
+                ::RedrawWindow(FWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         };
         fade->Start();
     } else {
@@ -388,13 +452,46 @@ LRESULT FXCustomForm::HitTest(LPARAM lParam) {
     return p.y < GetTitlebarHeight() ? HTCAPTION : HTCLIENT;
 }
 
+long FXCustomForm::AccessibleRole() const {
+    return ROLE_SYSTEM_CLIENT;
+}
+
+long FXCustomForm::AccessibleState() const {
+    long state = STATE_SYSTEM_FOCUSABLE;
+    if (!FWindow || !::IsWindowVisible(FWindow))
+        state |= STATE_SYSTEM_INVISIBLE;
+    if (FWindow && ::GetActiveWindow() == FWindow)
+        state |= STATE_SYSTEM_FOCUSED;
+    return state;
+}
+
 LRESULT FXCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (ThemeManager().HandleColorizationMessage(message, *this))
         return 0;
     switch (message) {
+    case WM_GETOBJECT: {
+        LRESULT result = 0;
+        if (FAccessible.HandleGetObject(wParam, lParam, result))
+            return result;
+        break;
+    }
     case WM_NCCALCSIZE:
-        if (FEnableTitlebar && wParam && BorderStyle() != ui::TFormBorderStyle::bsNone)
+        if (HasCustomFrame() && wParam) {
+            auto* sizes = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            if (::IsZoomed(FWindow))
+                KeepInWorkArea(FWindow, sizes->rgrc[0]);
             return 0;
+        }
+        break;
+    case WM_STYLECHANGING:
+        // The platform form writes its own frame on a border change: the custom one stays.
+        if (HasCustomFrame()) {
+            auto* styles = reinterpret_cast<STYLESTRUCT*>(lParam);
+            if (wParam == static_cast<WPARAM>(GWL_STYLE))
+                styles->styleNew = CustomTitlebarStyle(styles->styleNew, IsResizable(), BorderIcons);
+            else if (wParam == static_cast<WPARAM>(GWL_EXSTYLE))
+                styles->styleNew &= ~static_cast<DWORD>(WS_EX_DLGMODALFRAME);
+        }
         break;
     case WM_NCHITTEST:
         if (FEnableTitlebar)
@@ -467,11 +564,32 @@ void FXForm::SetFullScreen(bool value) {
     Realign();
 }
 
-FXDialogForm::FXDialogForm(ui::TComponent* owner)
-    : FXCustomForm(owner), FParentForm(dynamic_cast<ui::TForm*>(owner)) {}
+FXDialogForm::FXDialogForm(ui::TComponent* owner) : FXDialogForm(owner, dynamic_cast<ui::TForm*>(owner)) {}
+
+FXDialogForm::FXDialogForm(ui::TComponent* owner, ui::TForm* parentForm)
+    : FXCustomForm(owner), FParentForm(parentForm) {
+    if (FParentForm && FParentForm != owner)
+        FParentForm->FreeNotification(this);
+}
+
+void FXDialogForm::Notification(ui::TComponent* component, ui::TOperation operation) {
+    FXCustomForm::Notification(component, operation);
+    if (operation != ui::TOperation::opRemove || component != FParentForm)
+        return;
+    // The parent went (its window took this one's along): a modal loop ends without a result.
+    FParentForm = nullptr;
+    if (Modal() && ModalResult == ui::mrNone)
+        ModalResult = ui::mrCancel;
+}
+
+long FXDialogForm::AccessibleRole() const {
+    return ROLE_SYSTEM_DIALOG;
+}
 
 void FXDialogForm::CreateParams(ui::TCreateParams& params) {
     FXCustomForm::CreateParams(params);
+    if (FParentForm)
+        params.ParentWindow = FParentForm->Handle();
     if (params.ParentWindow)
         return;
     // Owned by the screen's active form when the owner is not a form.
@@ -486,8 +604,8 @@ ui::TModalResult FXDialogForm::ShowModal() {
     auto* smoked = AutoSmoke ? dynamic_cast<FXCustomForm*>(FParentForm) : nullptr;
     if (smoked)
         smoked->SetSmokeEffect(true);
-    const auto clear = vex::ScopeExit([smoked] {
-        if (smoked)
+    const auto clear = vex::ScopeExit([this, smoked] {
+        if (smoked && smoked == FParentForm) // not when the parent went during the loop
             smoked->SetSmokeEffect(false);
     });
     return ui::TForm::ShowModal();

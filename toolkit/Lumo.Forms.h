@@ -7,6 +7,7 @@
 #include "toolkit/ColorSets.h"
 #include "toolkit/FXComponent.h"
 #include "toolkit/FormRules.h"
+#include "toolkit/Lumo.Accessibility.h"
 #include "toolkit/Lumo.Controls.h"
 #include "toolkit/Lumo.TitleBar.h"
 #include "toolkit/ThemeRules.h"
@@ -35,7 +36,7 @@ struct FXBorderIcons {
     bool Maximize = true;
 };
 
-class FXCustomForm : public ui::TForm, public IFXComponent, public IFXControl {
+class FXCustomForm : public ui::TForm, public IFXComponent, public IFXControl, protected IFXAccessibleSource {
 public:
     explicit FXCustomForm(ui::TComponent* owner);
     ~FXCustomForm() override;
@@ -92,7 +93,22 @@ protected:
     void HandleCreated() override;
     void Broadcast(UINT message);
 
+    // What a screen reader hears of the window itself: its caption as the name; the children
+    // are the controls' own objects.
+    std::wstring AccessibleName() const override { return Caption(); }
+    long AccessibleRole() const override;
+    long AccessibleState() const override;
+    std::wstring AccessibleValue() const override { return {}; }
+    std::wstring AccessibleDescription() const override { return {}; }
+    std::wstring AccessibleDefaultAction() const override { return {}; }
+    bool AccessibleDoDefaultAction() override { return false; }
+    HWND AccessibleWindow() const override { return FWindow; }
+
 private:
+    bool HasCustomFrame() const;
+    // Writes the frame CreateParams gives onto the window made earlier.
+    void ApplyFrameStyles();
+    ui::TRect WindowlessClientRect() const;
     void ApplyTitleBarColors(TColor background, TColor foreground);
     void UpdateChildrenTheme(bool UpdateChildren);
     LRESULT HitTest(LPARAM lParam);
@@ -101,6 +117,7 @@ private:
     FXColorSets FCustomColors{this};
     FXColorSet FDrawColors{nullptr};
     int FUpdateLocks = 0;
+    bool FRedrawStopped = false;
     bool FMicaEffect = false;
     bool FPostMicaBlend = false;
     BYTE FPostMicaBlendValue = 255;
@@ -113,6 +130,7 @@ private:
     bool FEnableTitlebar = false;
     int FTitlebarHeight = 32;
     TTitleBarPanel* FTitleBar = nullptr;
+    FXAccessibleLink FAccessible{this};
 };
 
 class FXForm : public FXCustomForm {
@@ -144,9 +162,13 @@ public:
     ui::TForm* ParentForm() const { return FParentForm; }
 
 protected:
+    // A dialog owned by something else (the object that runs it) with a parent form.
+    FXDialogForm(ui::TComponent* owner, ui::TForm* parentForm);
     void CreateParams(ui::TCreateParams& params) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void VisibilityChanged() override;
+    void Notification(ui::TComponent* component, ui::TOperation operation) override;
+    long AccessibleRole() const override;
 
 private:
     void CenterOnParent();

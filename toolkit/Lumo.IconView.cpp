@@ -83,6 +83,10 @@ void FXIconView::PaintBuffer() {
     FXWindowsControl::PaintBuffer();
 }
 
+std::wstring FXIconView::AccessibleName() const {
+    return AccessibleText.empty() ? ContextName() : AccessibleText;
+}
+
 long FXIconView::AccessibleRole() const {
     return ROLE_SYSTEM_GRAPHIC;
 }

@@ -31,6 +31,7 @@ public:
     const ui::TRect& IconRect() const { return FIconRect; }
     TColor Background() override;
 
+    std::wstring AccessibleName() const override;
     long AccessibleRole() const override;
     long AccessibleState() const override;
 

@@ -415,9 +415,45 @@ void FXDrawList::HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift) {
             Redraw(false);
             NotifyCurrentItem();
         }
+    } else if (Key == VK_HOME || Key == VK_END || Key == VK_PRIOR || Key == VK_NEXT) {
+        CanHandle = false;
+        const int current = ItemIndex();
+        const int page = std::max(1, ItemsOnPage());
+        const bool moved = Key == VK_HOME   ? FSelection.MoveTo(0, true)
+                           : Key == VK_END  ? FSelection.MoveTo(ItemCount() - 1, false)
+                           : Key == VK_NEXT ? FSelection.MoveTo(current < 0 ? page - 1 : current + page, true)
+                                            : FSelection.MoveTo(current < 0 ? 0 : current - page, false);
+        if (moved) {
+            ScrollIntoView(ItemIndex());
+            Redraw(false);
+            NotifyCurrentItem();
+        }
+    } else if ((Key == VK_RETURN || Key == VK_SPACE) && ItemIndex() != -1 && OnItemClick) {
+        // The current item is activated as by a click; without a handler the key goes on
+        // (Enter to the dialog's default button).
+        CanHandle = false;
     } else if (Key == 'A' && (Shift & FXShift::Ctrl) != 0 && FMultiSelect) {
         SelectAll();
     }
+}
+
+void FXDrawList::KeyDown(WORD& Key, FXShiftState Shift) {
+    FXWindowsControl::KeyDown(Key, Shift);
+    if (FKeyboardNavigation && (Key == VK_RETURN || Key == VK_SPACE) && ItemIndex() != -1 && OnItemClick)
+        OnItemClick(*this);
+}
+
+int FXDrawList::ItemsOnPage() const {
+    if (ItemCount() == 0)
+        return 0;
+    // Whole rows in the height of the view, each as many items as the first row holds.
+    const ui::TRect first = GetItemRect(0);
+    if (first.Height() <= 0)
+        return 1;
+    int perRow = 1;
+    while (perRow < ItemCount() && GetItemRect(perRow).Top == first.Top)
+        ++perRow;
+    return std::max(1, ClientRect().Height() / first.Height()) * perRow;
 }
 
 bool FXDrawList::MouseWheel(int Delta, FXShiftState Shift, int X, int Y) {

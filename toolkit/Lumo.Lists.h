@@ -122,6 +122,9 @@ protected:
     void Sized() override;
     void InteractionStateChanged(FXControlState State) override;
     void HandleKeyDown(bool& CanHandle, WORD& Key, FXShiftState Shift) override;
+    void KeyDown(WORD& Key, FXShiftState Shift) override;
+    // The items of as many whole rows as the view's height holds (Page Up and Page Down).
+    int ItemsOnPage() const;
     void MouseMove(FXShiftState Shift, int X, int Y) override;
     void MouseDown(FXMouseButton Button, FXShiftState Shift, int X, int Y) override;
     bool MouseWheel(int Delta, FXShiftState Shift, int X, int Y) override;

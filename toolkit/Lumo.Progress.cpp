@@ -75,6 +75,9 @@ void FXProgress::SetProgressLineSize(int value) {
 
 void FXProgress::Reset() {
     SetIntermediate(false);
+    // A running slide would take 0 for its next target and slide back up from what it shows.
+    FProgressThread.reset();
+    FValueWorking = false;
     FValue = 0;
     FValueAdd = 0;
     FInter.Offset = 0;
@@ -248,7 +251,7 @@ void FXProgress::PaintBuffer() {
 // ---- Accessibility ----
 
 std::wstring FXProgress::AccessibleName() const {
-    return AccessibleText;
+    return AccessibleText.empty() ? ContextName() : AccessibleText;
 }
 
 long FXProgress::AccessibleRole() const {

@@ -305,6 +305,19 @@ void FXScrollbar::MouseUp(FXMouseButton Button, FXShiftState Shift, int X, int Y
         Redraw(false);
 }
 
+LRESULT FXScrollbar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Another window took the mouse (a menu, a dialog, a drag elsewhere): the button-up will
+    // not come here, so the press ends now, stepping and dragging with it.
+    if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != FWindow &&
+        (FPressInitiated || FRepeater->Enabled())) {
+        FPressInitiated = false;
+        FRepeater->SetEnabled(false);
+        Contains1 = Contains2 = false;
+        Redraw(false);
+    }
+    return FXWindowsControl::WndProc(message, wParam, lParam);
+}
+
 void FXScrollbar::KeyPress(wchar_t& Key) {
     if (Key == L'-')
         UserPosition(FPosition - FSmallChange);

@@ -81,6 +81,7 @@ protected:
     void MouseMove(FXShiftState Shift, int X, int Y) override;
     void MouseUp(FXMouseButton Button, FXShiftState Shift, int X, int Y) override;
     void KeyPress(wchar_t& Key) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // A change the user made: the new position, then OnChange.
     void UserPosition(std::int64_t value);

@@ -2,7 +2,7 @@
 target_sources(mduninstaller PRIVATE uninstaller/MainUnit.cpp)
 target_link_libraries(mduninstaller PUBLIC mdtoolkit)
 list(APPEND MD_UNINSTALLER_TEST_SOURCES tests/uninstaller/WizardDriver.cpp tests/uninstaller/WizardFlowTest.cpp
-  tests/uninstaller/WizardLookTest.cpp)
+  tests/uninstaller/WizardLookTest.cpp tests/uninstaller/WizardWindowTest.cpp)
 
 # The wizard's pictures, drawn at build time and embedded in Sweepkit.exe.
 set(MD_WIZARD_ART ${CMAKE_BINARY_DIR}/art/Cover_Image.png ${CMAKE_BINARY_DIR}/art/Installer_Logo.png)

@@ -193,3 +193,17 @@ TEST(Button, ZeroSizeButtonsDrawWithoutFault) {
         EXPECT_TRUE(controlstest::WaitForFade(*button));
     }
 }
+
+TEST(Button, InnerMarginsMoveTheFaceWithTheCaption) {
+    ThemeScope theme(true);
+    FormFixture f;
+    FXButton* button = MakeButton(f.Form);
+    button->SetBounds(20, 20, 160, 60);
+    const TColor face = FillPixel(*button);
+    button->InnerMarginsFill().SetAround(12);
+    button->Redraw();
+    // The margin is left to the background; the face starts inside it.
+    EXPECT_NE(button->FinishedBuffer().Pixel(6, 30), face);
+    EXPECT_EQ(button->FinishedBuffer().Pixel(6, 30), button->FinishedBuffer().Pixel(80, 4));
+    EXPECT_EQ(button->FinishedBuffer().Pixel(26, 18), face);
+}

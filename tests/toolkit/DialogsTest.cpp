@@ -280,7 +280,7 @@ TEST_F(DialogsTest, ExceptionDialogOffersCloseCopyAndHalt) {
         EXPECT_EQ(buttons[2]->ButtonKind(), FXButtonKind::Accent);
         EXPECT_EQ(buttons[1]->Image().SelectSegoe(), L"\uE8C8");
         EXPECT_EQ(buttons[0]->Image().SelectSegoe(), L"\uECE4");
-        EXPECT_EQ(form.Caption(), L"");
+        EXPECT_EQ(form.Caption(), L"Application error"); // named for screen readers and task switching
         const std::vector<FXStandardIcon*> icons = ControlsOf<FXStandardIcon>(form);
         ASSERT_EQ(icons.size(), 1u);
         EXPECT_EQ(icons[0]->SelectedIcon(), FXStandardIconType::Error);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace lumo;
@@ -144,4 +145,23 @@ TEST(Progress, ResetAndZeroSize) {
     bar->SetValue(50);
     EXPECT_TRUE(PumpUntil([&] { return !bar->ValueAnimating(); }, 5000));
     EXPECT_EQ(bar->FilledRect().Width(), 0);
+}
+
+TEST(Progress, ResetDuringASlideStaysAtZero) {
+    FormFixture f(460, 120);
+    FXProgress* bar = MakeProgress(f.Form, 423);
+    bar->SetValue(80);
+    ASSERT_TRUE(PumpUntil([&] { return bar->FilledRect().Width() > 0; }, 3000));
+    bar->Reset();
+    EXPECT_FALSE(bar->ValueAnimating());
+    // Longer than the slide would have taken: the bar shows nothing filled all the while.
+    int widest = 0;
+    const ULONGLONG until = ::GetTickCount64() + 1200;
+    PumpUntil([&] {
+        widest = std::max(widest, bar->FilledRect().Width());
+        return ::GetTickCount64() > until;
+    });
+    EXPECT_EQ(widest, 0);
+    EXPECT_EQ(bar->Value(), 0);
+    EXPECT_FALSE(bar->ValueAnimating());
 }

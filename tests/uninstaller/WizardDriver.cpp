@@ -178,6 +178,13 @@ void TWizardRun::Click(POINT client) {
                    std::to_wstring(client.y) + L" click 1");
 }
 
+void TWizardRun::DoubleClick(POINT client) {
+    HWND window = Window(0);
+    ::ClientToScreen(window, &client);
+    RunHostCommand(L"/usr/bin/xdotool mousemove --sync " + std::to_wstring(client.x) + L" " +
+                   std::to_wstring(client.y) + L" click --repeat 2 --delay 60 1");
+}
+
 bool TWizardRun::Screenshot(const std::wstring& name, HWND window) {
     ::CreateDirectoryW(L"screenshots", nullptr);
     wchar_t full[MAX_PATH]{};

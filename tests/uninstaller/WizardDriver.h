@@ -51,6 +51,7 @@ public:
     void Key(const std::wstring& keysym);
     // A left click at a point of the window's client area.
     void Click(POINT client);
+    void DoubleClick(POINT client);
 
     // Pictures the wizard's window into build/win/screenshots.
     bool Screenshot(const std::wstring& name, HWND window = nullptr);
