@@ -9,7 +9,7 @@ jobs=$(nproc)
 echo "== Native portable core (ASan, UBSan, libFuzzer)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$MD_BUILD_DIR/native" -G Ninja -Wno-dev >/dev/null
 cmake --build "$MD_BUILD_DIR/native" -j "$jobs"
-ctest --test-dir "$MD_BUILD_DIR/native" --output-on-failure
+ctest --test-dir "$MD_BUILD_DIR/native" --output-on-failure -j "$jobs"
 
 echo "== Windows build"
 md_build_windows
