@@ -90,16 +90,9 @@ void DeleteContent(const std::wstring& folder, const std::wstring& keep = L"") {
 
 // Whether folder holds nothing but an entry named name (or nothing at all).
 bool HoldsOnly(const std::wstring& folder, const std::wstring& name) {
-    WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                               FindExSearchNameMatch, nullptr, 0));
-    if (!search)
-        return true;
-    do {
-        const std::wstring entry = found.cFileName;
-        if (entry != L"." && entry != L".." && !SameName(entry, name))
+    for (const std::wstring& entry : FolderEntries(folder))
+        if (!SameName(entry, name))
             return false;
-    } while (::FindNextFileW(search.get(), &found));
     return true;
 }
 
@@ -213,10 +206,70 @@ std::vector<std::wstring> ProtectedFolders() {
     return full;
 }
 
-void DeleteFolderTree(const std::wstring& folder, const std::wstring& lastFile) {
+std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, 0));
+    if (!search)
+        return names;
+    do {
+        const std::wstring entry = found.cFileName;
+        if (entry != L"." && entry != L"..")
+            names.push_back(entry);
+    } while (::FindNextFileW(search.get(), &found));
+    return names;
+}
+
+namespace {
+
+DWORD RequireFolder(const std::wstring& folder) {
     const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw std::runtime_error("Invalid folder: " + text::ToUtf8(folder));
+    return attributes;
+}
+
+void RemoveWithContent(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes))
+        DeleteContent(path);
+    RemoveEntry(path, attributes);
+}
+
+} // namespace
+
+bool DeleteOwnEntries(const std::wstring& folder, const std::function<bool(const std::wstring&)>& ours,
+                      const std::wstring& lastFile) {
+    const DWORD attributes = RequireFolder(folder);
+    if (IsLink(attributes))
+        throw std::runtime_error("Not a plain folder: " + text::ToUtf8(folder));
+    for (const std::wstring& name : FolderEntries(folder))
+        if (ours(name) && (lastFile.empty() || !SameName(name, lastFile)))
+            RemoveWithContent(folder + L"\\" + name);
+    bool oursLeft = false;
+    for (const std::wstring& name : FolderEntries(folder))
+        oursLeft = oursLeft || (ours(name) && (lastFile.empty() || !SameName(name, lastFile)));
+    if (!oursLeft && !lastFile.empty())
+        RemoveWithContent(folder + L"\\" + lastFile);
+    bool othersLeft = false;
+    for (const std::wstring& name : FolderEntries(folder)) {
+        if (ours(name) || SameName(name, lastFile))
+            throw std::runtime_error("Could not remove " + text::ToUtf8(folder + L"\\" + name));
+        othersLeft = true;
+    }
+    if (!othersLeft) {
+        RemoveEntry(folder, attributes);
+        if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+            throw std::runtime_error("Could not remove " + text::ToUtf8(folder));
+    }
+    return othersLeft;
+}
+
+void DeleteFolderTree(const std::wstring& folder, const std::wstring& lastFile) {
+    const DWORD attributes = RequireFolder(folder);
     if (!IsLink(attributes)) {
         DeleteContent(folder, lastFile);
         if (!lastFile.empty() && HoldsOnly(folder, lastFile)) {
