@@ -32,7 +32,7 @@ add_library(mdcommon STATIC
   common/FolderRemoval.cpp
   common/StartTimeline.cpp
 )
-target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
+target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid ntdll)
 
 
 add_library(mdinstances STATIC shell/Vex.Instances.cpp)
