@@ -14,7 +14,12 @@
 #include <exception>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
-    // Libraries load from the system folder only, never from the (temporary) program folder.
+    // Libraries load from the system folder only, never from the program's folder: a copy with
+    // rights may start from an all-users install folder that users can write to. This only
+    // governs what loads after it, so the libraries that are not known DLLs (GDI+, the
+    // accessibility and blending libraries, the common controls) are delay-loaded
+    // (cmake/DelayLoad.cmake): none of them loads with the process, when the program's own
+    // folder is still searched first.
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {
