@@ -270,7 +270,8 @@ lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view ti
     // Four lines of the Error page's text need more than the 69 pixels of the design.
     auto* description = Sized(Aligned(NewText(this, text, 24), page, ui::TAlign::alTop), 100, 100);
     description->SetLayoutVertical(FXLayout::Beginning);
-    note = Sized(Aligned(NewText(this, L"", 18), page, ui::TAlign::alTop, {0, 5, 0, 0}), 100, 120);
+    // Kept clear of the right edge, which the page reaches under its container's border.
+    note = Sized(Aligned(NewText(this, L"", 18), page, ui::TAlign::alTop, {0, 5, 20, 0}), 100, 120);
     note->SetLayoutVertical(FXLayout::Beginning);
     return page;
 }

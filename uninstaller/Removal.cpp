@@ -14,7 +14,6 @@
 #include <psapi.h>
 
 #include <functional>
-
 #include <stdexcept>
 
 namespace vex {
