@@ -19,6 +19,12 @@ math(EXPR MD_NEXT_MINOR "${CMAKE_MATCH_2} + 1")
 # A later build of the same programs, for the update step of the life-cycle test.
 set(MELODECK_NEWER_VERSION ${CMAKE_MATCH_1}.${MD_NEXT_MINOR}.0.0)
 
+# The installer asks this helper, with the removal guard's own rules, whether a folder is one it
+# may install into.
+add_executable(SetupFolderCheck WIN32 installer/FolderCheck.cpp ${MD_MANIFEST_RC})
+target_link_options(SetupFolderCheck PRIVATE -municode)
+target_link_libraries(SetupFolderCheck PRIVATE mdcommon)
+
 set(MD_INSTALLER_DIR ${CMAKE_BINARY_DIR}/installer)
 set(MELODECK_INSTALLER ${MD_INSTALLER_DIR}/Melodeck-Setup-${MELODECK_VERSION}.exe)
 file(GLOB MD_INSTALLER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/installer/*)
@@ -27,9 +33,10 @@ function(md_make_installer output version)
   get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_STRIP} --strip-all -o ${folder}/SetupFolderCheck.exe $<TARGET_FILE:SetupFolderCheck>
     COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${version} -DBINDIR=${MD_DIST_DIR} -DOUTFILE=${output}
-            ${CMAKE_SOURCE_DIR}/installer/Melodeck.nsi
-    DEPENDS ${MD_DIST_FILES} ${MD_INSTALLER_SOURCES}
+            -DFOLDERCHECK=${folder}/SetupFolderCheck.exe ${CMAKE_SOURCE_DIR}/installer/Melodeck.nsi
+    DEPENDS ${MD_DIST_FILES} ${MD_INSTALLER_SOURCES} SetupFolderCheck
     VERBATIM)
 endfunction()
 

@@ -32,7 +32,7 @@ add_library(mdcommon STATIC
   common/FolderRemoval.cpp
   common/StartTimeline.cpp
 )
-target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid)
+target_link_libraries(mdcommon PUBLIC mdcore advapi32 shell32 shlwapi psapi ole32 uuid ntdll)
 
 
 add_library(mdinstances STATIC shell/Vex.Instances.cpp)
@@ -131,6 +131,9 @@ target_link_libraries(mduninstaller PUBLIC mdcommon mdui)
 add_executable(Sweepkit WIN32 uninstaller/main.cpp uninstaller/Sweepkit.rc ${MD_MANIFEST_RC})
 target_link_options(Sweepkit PRIVATE -municode)
 target_link_libraries(Sweepkit PRIVATE mduninstaller)
+# A copy with rights may start from an all-users install folder that users can write to.
+include(cmake/DelayLoad.cmake)
+md_delay_load(Sweepkit gdiplus oleacc msimg32 comctl32)
 
 set(MD_TOOLKIT_TEST_SOURCES)
 set(MD_UNINSTALLER_TEST_SOURCES)

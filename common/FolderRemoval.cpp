@@ -5,6 +5,7 @@
 #include "common/WinHandles.h"
 
 #include <windows.h>
+#include <winternl.h>
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -17,90 +18,148 @@ bool IsLink(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Deletes a link entry through a handle to the link itself. Where the system hands out the
-// target instead (Wine follows Unix links even when told not to), the handle does not
-// report a reparse point and nothing is deleted: the link stays, and so does its target.
-void RemoveLink(const std::wstring& path) {
-    UniqueFileHandle link(::CreateFileW(
-        path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!link || !::GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-        !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    ::SetFileInformationByHandle(link.get(), FileDispositionInfo, &disposition, sizeof disposition);
-}
-
-// A read-only file is deleted by clearing its attributes first, through one handle, so that
-// no other file can be put in its place in between. A file with more than one name is left:
-// its attributes belong to every name, and the other names may lie outside.
-void RemoveReadOnlyFile(const std::wstring& path) {
-    UniqueFileHandle file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !::GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks != 1 ||
-        IsLink(info.dwFileAttributes))
-        return;
-    FILE_BASIC_INFO basic{};
-    if (!::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
-        return;
-    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (!::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic))
-        return;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
-}
-
-void RemoveEntry(const std::wstring& path, DWORD attributes) {
-    if (IsLink(attributes)) {
-        RemoveLink(path);
-        return;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::RemoveDirectoryW(path.c_str());
-    } else if (!::DeleteFileW(path.c_str())) {
-        RemoveReadOnlyFile(path);
-    }
-}
-
 bool SameName(const std::wstring& a, const std::wstring& b) {
     return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-// Deletes what is in folder, except an entry named keep.
-void DeleteContent(const std::wstring& folder, const std::wstring& keep = L"") {
-    WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!search)
-        return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L".." || (!keep.empty() && SameName(name, keep)))
-            continue;
-        const std::wstring path = folder + L"\\" + name;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(found.dwFileAttributes))
-            DeleteContent(path);
-        RemoveEntry(path, found.dwFileAttributes);
-    } while (::FindNextFileW(search.get(), &found));
+// The walk holds a handle to each folder it is in and opens every entry relative to it, never
+// following a link: a folder swapped for a junction after it was listed is met as the link
+// it has become, and no path is ever walked a second time.
+constexpr ACCESS_MASK kEntryAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
+constexpr ACCESS_MASK kFolderAccess = kEntryAccess | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+
+UniqueFileHandle OpenEntry(HANDLE folder, const std::wstring& name, ACCESS_MASK access) {
+    UNICODE_STRING text{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                        static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                        const_cast<wchar_t*>(name.c_str())};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (!NT_SUCCESS(::NtCreateFile(&handle, access, &attributes, &status, nullptr, 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                                   FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT |
+                                       FILE_OPEN_FOR_BACKUP_INTENT,
+                                   nullptr, 0)))
+        return UniqueFileHandle();
+    return UniqueFileHandle(handle);
 }
 
-// Whether folder holds nothing but an entry named name (or nothing at all).
-bool HoldsOnly(const std::wstring& folder, const std::wstring& name) {
-    WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                               FindExSearchNameMatch, nullptr, 0));
-    if (!search)
+UniqueFileHandle OpenFolder(const std::wstring& path) {
+    return UniqueFileHandle(::CreateFileW(
+        path.c_str(), kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+DWORD AttributesOf(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)
+               ? tag.FileAttributes
+               : INVALID_FILE_ATTRIBUTES;
+}
+
+void MarkDeleted(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool ClearReadOnly(HANDLE handle) {
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY))
         return true;
-    do {
-        const std::wstring entry = found.cFileName;
-        if (entry != L"." && entry != L".." && !SameName(entry, name))
-            return false;
-    } while (::FindNextFileW(search.get(), &found));
-    return true;
+    basic.FileAttributes &= ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+struct TEntry {
+    std::wstring Name;
+    DWORD Attributes;
+};
+
+// The entries of an open folder, as they were when it was read.
+std::vector<TEntry> ListEntries(HANDLE folder) {
+    std::vector<TEntry> entries;
+    alignas(8) unsigned char buffer[64 * 1024];
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    while (::GetFileInformationByHandleEx(folder, kind, buffer, sizeof buffer)) {
+        kind = FileIdBothDirectoryInfo;
+        for (auto* info = reinterpret_cast<FILE_ID_BOTH_DIR_INFO*>(buffer);;
+             info = reinterpret_cast<FILE_ID_BOTH_DIR_INFO*>(reinterpret_cast<unsigned char*>(info) +
+                                                             info->NextEntryOffset)) {
+            std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..")
+                entries.push_back({std::move(name), info->FileAttributes});
+            if (info->NextEntryOffset == 0)
+                break;
+        }
+    }
+    return entries;
+}
+
+void DeleteContent(HANDLE folder, const std::wstring& keep = L"");
+
+// Deletes one entry of an open folder: a link as the link, a folder after its content, a file
+// with its read-only mark cleared through the same handle, so that nothing can be put in its
+// place in between.
+void RemoveEntry(HANDLE folder, const TEntry& entry) {
+    const bool listedAsFolder = (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(entry.Attributes);
+    UniqueFileHandle handle = OpenEntry(folder, entry.Name, listedAsFolder ? kFolderAccess : kEntryAccess);
+    if (!handle)
+        return;
+    const DWORD attributes = AttributesOf(handle.get());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (IsLink(attributes)) {
+        MarkDeleted(handle.get()); // the link itself; what it points at stays
+        return;
+    }
+    // Listed as a link, opened as something else: the system handed out the target (Wine follows
+    // its host's links even when told not to). Both stay.
+    if (IsLink(entry.Attributes))
+        return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (!listedAsFolder)
+            return; // changed since it was listed
+        DeleteContent(handle.get());
+        ClearReadOnly(handle.get());
+        MarkDeleted(handle.get());
+        return;
+    }
+    // The read-only mark of a file with more than one name belongs to every name, and the
+    // other names may lie outside: such a file stays.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        FILE_STANDARD_INFO standard{};
+        if (!::GetFileInformationByHandleEx(handle.get(), FileStandardInfo, &standard, sizeof standard) ||
+            standard.NumberOfLinks != 1 || !ClearReadOnly(handle.get()))
+            return;
+    }
+    MarkDeleted(handle.get());
+}
+
+// Deletes what is in an open folder, except an entry named keep.
+void DeleteContent(HANDLE folder, const std::wstring& keep) {
+    for (const TEntry& entry : ListEntries(folder))
+        if (keep.empty() || !SameName(entry.Name, keep))
+            RemoveEntry(folder, entry);
+}
+
+// Removes an open folder itself once it is empty.
+void RemoveOpenFolder(HANDLE folder) {
+    ClearReadOnly(folder);
+    MarkDeleted(folder);
+}
+
+// A link given as the folder to remove: removed as the link.
+void RemoveLinkAt(const std::wstring& path) {
+    UniqueFileHandle link(::CreateFileW(
+        path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (link && IsLink(AttributesOf(link.get())))
+        MarkDeleted(link.get());
 }
 
 void AddKnownFolder(std::vector<std::wstring>& out, REFKNOWNFOLDERID id) {
@@ -213,18 +272,79 @@ std::vector<std::wstring> ProtectedFolders() {
     return full;
 }
 
-void DeleteFolderTree(const std::wstring& folder, const std::wstring& lastFile) {
+std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, 0));
+    if (!search)
+        return names;
+    do {
+        const std::wstring entry = found.cFileName;
+        if (entry != L"." && entry != L"..")
+            names.push_back(entry);
+    } while (::FindNextFileW(search.get(), &found));
+    return names;
+}
+
+namespace {
+
+DWORD RequireFolder(const std::wstring& folder) {
     const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw std::runtime_error("Invalid folder: " + text::ToUtf8(folder));
-    if (!IsLink(attributes)) {
-        DeleteContent(folder, lastFile);
-        if (!lastFile.empty() && HoldsOnly(folder, lastFile)) {
-            const std::wstring last = folder + L"\\" + lastFile;
-            RemoveEntry(last, ::GetFileAttributesW(last.c_str()));
-        }
+    return attributes;
+}
+
+} // namespace
+
+bool DeleteOwnEntries(const std::wstring& folder, const std::function<bool(const std::wstring&)>& ours,
+                      const std::wstring& lastFile) {
+    if (IsLink(RequireFolder(folder)))
+        throw std::runtime_error("Not a plain folder: " + text::ToUtf8(folder));
+    UniqueFileHandle handle = OpenFolder(folder);
+    if (!handle || IsLink(AttributesOf(handle.get())))
+        throw std::runtime_error("Not a plain folder: " + text::ToUtf8(folder));
+    const auto isLast = [&](const std::wstring& name) {
+        return !lastFile.empty() && SameName(name, lastFile);
+    };
+    bool oursLeft = false;
+    for (const TEntry& entry : ListEntries(handle.get()))
+        if (ours(entry.Name) && !isLast(entry.Name))
+            RemoveEntry(handle.get(), entry);
+    for (const TEntry& entry : ListEntries(handle.get()))
+        oursLeft = oursLeft || (ours(entry.Name) && !isLast(entry.Name));
+    if (!oursLeft)
+        for (const TEntry& entry : ListEntries(handle.get()))
+            if (isLast(entry.Name))
+                RemoveEntry(handle.get(), entry);
+    bool othersLeft = false;
+    for (const TEntry& entry : ListEntries(handle.get())) {
+        if (ours(entry.Name) || isLast(entry.Name))
+            throw std::runtime_error("Could not remove " + text::ToUtf8(folder + L"\\" + entry.Name));
+        othersLeft = true;
     }
-    RemoveEntry(folder, attributes);
+    if (othersLeft)
+        return true;
+    RemoveOpenFolder(handle.get());
+    handle.reset();
+    if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error("Could not remove " + text::ToUtf8(folder));
+    return false;
+}
+
+void DeleteFolderTree(const std::wstring& folder, const std::wstring& lastFile) {
+    if (IsLink(RequireFolder(folder))) {
+        RemoveLinkAt(folder);
+    } else if (UniqueFileHandle handle = OpenFolder(folder); handle && !IsLink(AttributesOf(handle.get()))) {
+        DeleteContent(handle.get(), lastFile);
+        if (!lastFile.empty()) {
+            const std::vector<TEntry> left = ListEntries(handle.get());
+            if (left.size() == 1 && SameName(left.front().Name, lastFile))
+                RemoveEntry(handle.get(), left.front());
+        }
+        RemoveOpenFolder(handle.get());
+    }
     // What is left (a file in use) keeps the removal from counting as done.
     if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
         throw std::runtime_error("Could not remove everything in " + text::ToUtf8(folder));

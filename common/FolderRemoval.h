@@ -1,6 +1,7 @@
 #pragma once
 // Deleting a folder with its content, bottom-up, without ever following a link out of it.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,16 @@ std::wstring FullPath(const std::wstring& path);
 // anything is left at the end. lastFile, a file directly in folder, goes only once nothing
 // else is left, so that a removal cut short leaves the mark a second run looks for.
 void DeleteFolderTree(const std::wstring& folder, const std::wstring& lastFile = L"");
+
+// The names of the entries directly in folder ("." and ".." left out); empty when it cannot be
+// read.
+std::vector<std::wstring> FolderEntries(const std::wstring& folder);
+
+// Removes the entries of folder that ours names, each with its content (links as links),
+// lastFile only once no other entry of ours is left, and then folder itself when nothing else
+// is in it. Returns true when folder stays because it holds entries of others. Raises
+// std::runtime_error when folder is no existing folder, and when an entry of ours is left.
+bool DeleteOwnEntries(const std::wstring& folder, const std::function<bool(const std::wstring&)>& ours,
+                      const std::wstring& lastFile = L"");
 
 } // namespace vex

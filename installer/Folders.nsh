@@ -8,32 +8,50 @@ Function TrimInstDir
   ${EndIf}
 FunctionEnd
 
-; $0 := "" when the folder may be installed into, else why not. Sweepkit removes the whole
-; install folder, so only the recorded installation, an empty folder or one that holds nothing
-; but Melodeck's own items is taken: a stray Melodeck.exe does not make a user's folder ours.
+; $0 := "" when the folder may be installed into, else why not. Only a new or empty folder, or
+; the one the uninstall record names, and nothing that Sweepkit's removal guard would refuse:
+; SetupFolderCheck answers with the guard's own rules (its exit code: 0, or 10 + the verdict).
 Function FolderAcceptable
   StrCpy $0 ""
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\FolderCheck.exe" "${FOLDERCHECK}"
   ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $3 != ""
-  ${AndIf} $3 == "$INSTDIR\"
-    Return
+  ; A trailing backslash would escape the closing quote of the argument.
+  StrCpy $4 $3 "" -1
+  ${If} $4 == "\"
+    StrCpy $3 $3 -1
   ${EndIf}
-  FindFirst $1 $2 "$INSTDIR\*"
-  ${DoWhile} $2 != ""
-    ${If} $2 != "."
-    ${AndIf} $2 != ".."
-    ${AndIf} $2 != "Melodeck.exe"
-    ${AndIf} $2 != "WebView2Loader.dll"
-    ${AndIf} $2 != "Sweepkit.exe"
-    ${AndIf} $2 != "Extensions"
-    ${AndIf} $2 != "${STAGING}"
-    ${AndIf} $2 != "${RETIRED}"
-      StrCpy $0 "The folder $INSTDIR already holds other files. Melodeck's uninstaller removes the whole folder it is installed in, so please choose an empty or a new folder."
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\FolderCheck.exe" "$INSTDIR" "$3"' $1
+  ${If} ${Errors}
+    StrCpy $1 ""
+  ${EndIf}
+  ${Switch} $1
+    ${Case} 0
+      Return
+    ${Case} 11
+      StrCpy $5 "is not a full path on a local drive"
       ${Break}
-    ${EndIf}
-    FindNext $1 $2
-  ${Loop}
-  FindClose $1
+    ${Case} 12
+      StrCpy $5 "is the root of a drive"
+      ${Break}
+    ${Case} 13
+      StrCpy $5 "is a system or shell folder, or holds one"
+      ${Break}
+    ${Case} 15
+      StrCpy $5 "is reached through a link (a junction or symbolic link), so where it really is cannot be told"
+      ${Break}
+    ${Case} 18
+      StrCpy $0 "The folder $INSTDIR already holds other files. Please choose an empty or a new folder for Melodeck."
+      Return
+    ${Case} 19
+      StrCpy $5 "is a file, not a folder"
+      ${Break}
+    ${Default}
+      StrCpy $0 "Setup could not check the folder $INSTDIR. Please choose another folder."
+      Return
+  ${EndSwitch}
+  StrCpy $0 "Melodeck cannot be installed in $INSTDIR: it $5. Please choose another folder."
 FunctionEnd
 
 ; $0 := 1 when the installed Melodeck.exe cannot be opened for writing: a running program's

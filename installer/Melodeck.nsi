@@ -1,11 +1,12 @@
 ; Melodeck's installer: a per-user install without elevation. Sweepkit is the uninstaller, so
 ; no uninstaller of this system's own is written.
 ;
-; makensis -DVERSION=1.2.1.0 -DBINDIR=<folder with the programs> -DOUTFILE=<setup.exe> Melodeck.nsi
+; makensis -DVERSION=1.2.1.0 -DBINDIR=<folder with the programs> -DOUTFILE=<setup.exe>
+;          -DFOLDERCHECK=<SetupFolderCheck.exe> Melodeck.nsi
 ; BINDIR holds Melodeck.exe, WebView2Loader.dll, Sweepkit.exe and the Extensions folder.
 
-!ifndef VERSION | BINDIR | OUTFILE
-  !error "VERSION, BINDIR and OUTFILE must be defined"
+!ifndef VERSION | BINDIR | OUTFILE | FOLDERCHECK
+  !error "VERSION, BINDIR, OUTFILE and FOLDERCHECK must be defined"
 !endif
 !define /ifndef ICON "${__FILEDIR__}\..\shell\res\app.ico"
 

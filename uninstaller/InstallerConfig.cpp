@@ -89,7 +89,16 @@ std::wstring NewTempFolder(const std::wstring& parent, bool adminOnly) {
 }
 
 void EndProgram(int exitCode) {
+    ScheduleSelfDelete();
     ::ExitProcess(static_cast<UINT>(exitCode));
+}
+
+bool AutoDeleteRequested() {
+    return HasParameter(L"auto-delete") || HasParameter(L"ad");
+}
+
+bool SilentRun() {
+    return HasParameter(L"silent");
 }
 
 void ConsoleLog(const std::wstring& text) {
@@ -111,7 +120,7 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text, ui::
 void FatalError(const std::wstring& text, int exitCode) {
     if (sysconsole::ConsoleCalled())
         sysconsole::QuickOutput(text);
-    else
+    else if (!SilentRun()) // an unattended run must never wait for a click
         ShowMessageDialog(L"Error", text, ui::TMsgDlgButtons::mbOK);
     EndProgram(exitCode);
 }
@@ -159,7 +168,7 @@ void RelocateToTemp() {
         RaiseLastOSError();
     ExecuteProgram(target, true, startup::HandOverParameters(GetParameters()), false, tempFolder);
     ::Sleep(500);
-    EndProgram(0);
+    ::ExitProcess(0); // no self-delete: this copy is the one being removed
 }
 
 void WaitForHandOver() {
@@ -194,7 +203,7 @@ bool CheckElevation() {
 void RestartAsAdministrator() {
     ExecuteProgram(RunningExecutablePath(), true, startup::ElevatedParameters(GetParameters()), true, L"");
     ::Sleep(500);
-    EndProgram(3);
+    ::ExitProcess(3); // no self-delete: the copy with rights runs from this same file
 }
 
 void ProcessParameters() {
@@ -242,6 +251,8 @@ void ProcessParameters() {
     // A failed file removal keeps the record, so that a second run can finish the job.
     if (!UninstallFailed)
         RunUninstallStep(3);
+    for (const auto& [kind, line] : RemovalNotes)
+        ConsoleLog((kind == TRemovalNote::Failure ? L"<!> " : L"(!) ") + line);
     ConsoleLog(UninstallSucceeded ? L"(!) Successfully uninstalled!" : L"<!> Error: an error occured");
     CloseAfterFinish = true;
     FinishUninstall();

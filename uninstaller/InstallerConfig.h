@@ -62,7 +62,12 @@ void ConsoleLog(const std::wstring& text);
 [[noreturn]] void FatalError(const std::wstring& text, int exitCode);
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text, ui::TMsgDlgButtons buttons);
 
-// Ends the process with the code; nothing after it runs.
+// The switches as the start reads them before anything else.
+bool AutoDeleteRequested();
+bool SilentRun();
+
+// Ends the process with the code, after the self-delete when AutoDelete is set; nothing after
+// it runs.
 [[noreturn]] void EndProgram(int exitCode);
 
 // Set by the wizard window while it exists; the silent mode has none.

@@ -105,8 +105,8 @@ TUninstaller::TUninstaller(ui::TComponent* owner) : lumo::FXForm(owner) {
     BuildWelcome();
     BuildProcesses();
     BuildUninstall();
-    Page_Success = BuildResult(PageSuccess, kSuccessTitle, kSuccessDescription);
-    Page_Error = BuildResult(PageError, kErrorTitle, kErrorDescription);
+    Page_Success = BuildResult(PageSuccess, kSuccessTitle, kSuccessDescription, Success_Note);
+    Page_Error = BuildResult(PageError, kErrorTitle, kErrorDescription, Error_Note);
 
     UninstallTick = new ui::TTimer(this);
     UninstallTick->SetEnabled(false);
@@ -259,7 +259,8 @@ void TUninstaller::BuildUninstall() {
     Uninstall_Progress->SetBounds(17, 206, 423, 20);
 }
 
-lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text) {
+lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text,
+                                          lumo::FXTextBox*& note) {
     auto* page = NewPage(tag);
     auto* row = Sized(Aligned(new lumo::FXLayout(this), page, ui::TAlign::alTop), 100, 50);
     const std::wstring glyphs =
@@ -269,7 +270,21 @@ lumo::FXLayout* TUninstaller::BuildResult(std::uint8_t tag, std::wstring_view ti
     // Four lines of the Error page's text need more than the 69 pixels of the design.
     auto* description = Sized(Aligned(NewText(this, text, 24), page, ui::TAlign::alTop), 100, 100);
     description->SetLayoutVertical(FXLayout::Beginning);
+    // Kept clear of the right edge, which the page reaches under its container's border.
+    note = Sized(Aligned(NewText(this, L"", 18), page, ui::TAlign::alTop, {0, 5, 20, 0}), 100, 120);
+    note->SetLayoutVertical(FXLayout::Beginning);
     return page;
+}
+
+void TUninstaller::ShowNotes() {
+    for (const bool failures : {false, true}) {
+        lumo::FXTextBox* note = failures ? Error_Note : Success_Note;
+        const std::wstring text = RemovalNoteText(failures);
+        note->SetText(text);
+        note->AccessibleText = text;
+        if (note->HandleAllocated()) // named as the other texts, for whoever looks from outside
+            ::SetWindowTextW(note->Handle(), text.c_str());
+    }
 }
 
 void TUninstaller::FormCreate() {
@@ -404,10 +419,13 @@ void TUninstaller::UninstallTickTimer() {
     if (tick.Done)
         UninstallDone();
     RunUninstallStep(tick.RunStep); // last: a step's error leaves the sequence where it is
+    if (tick.Done)
+        ShowNotes(); // a step run after the end may have had more to tell
 }
 
 void TUninstaller::UninstallDone() {
     UninstallTick->SetEnabled(false);
+    ShowNotes();
     if (HandleAllocated() && ::IsWindowVisible(Handle()))
         ShowPage(PageAfterRemoval(UninstallFailed));
     if (CloseAfterFinish)

@@ -51,6 +51,9 @@ public:
 
     lumo::FXLayout* Page_Success = nullptr;
     lumo::FXLayout* Page_Error = nullptr;
+    // Below each result page's text: what the removal kept, or why it failed.
+    lumo::FXTextBox* Success_Note = nullptr;
+    lumo::FXTextBox* Error_Note = nullptr;
 
     std::uint8_t CurrentPage = 0;
 
@@ -66,7 +69,9 @@ private:
     void BuildWelcome();
     void BuildProcesses();
     void BuildUninstall();
-    lumo::FXLayout* BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text);
+    lumo::FXLayout* BuildResult(std::uint8_t tag, std::wstring_view title, std::wstring_view text,
+                                lumo::FXTextBox*& note);
+    void ShowNotes();
     lumo::FXLayout* NewPage(std::uint8_t tag);
 
     void FormCreate();

@@ -92,7 +92,8 @@ TGuardVerdict CheckInstallFolder(std::wstring_view location, const TFolderFacts&
     if (const TGuardVerdict resolved = CheckResolved(facts, protectedFolders);
         resolved != TGuardVerdict::Allowed)
         return resolved;
-    return facts.HasProgram ? TGuardVerdict::Allowed : TGuardVerdict::NotOurs;
+    return facts.HasProgram || facts.OnlyOurItems || facts.DefaultFolder ? TGuardVerdict::Allowed
+                                                                         : TGuardVerdict::NotOurs;
 }
 
 TGuardVerdict CheckDataFolder(std::wstring_view location, const TFolderFacts& facts,
@@ -101,6 +102,61 @@ TGuardVerdict CheckDataFolder(std::wstring_view location, const TFolderFacts& fa
         text != TGuardVerdict::Allowed)
         return text;
     return CheckResolved(facts, protectedFolders);
+}
+
+TGuardVerdict CheckInstallTarget(std::wstring_view location, const TTargetFacts& facts,
+                                 const std::vector<std::wstring>& protectedFolders) {
+    if (const TGuardVerdict text = CheckRemoval(location, protectedFolders, L"");
+        text != TGuardVerdict::Allowed)
+        return text;
+    if (facts.Remote)
+        return TGuardVerdict::NotLocalAbsolute;
+    if (facts.LinkInPath)
+        return TGuardVerdict::LinkInPath;
+    if (facts.FinalPath.empty())
+        return TGuardVerdict::NotLocalAbsolute;
+    if (const TGuardVerdict resolved = CheckRemoval(facts.FinalPath, protectedFolders, L"");
+        resolved != TGuardVerdict::Allowed)
+        return resolved;
+    if (facts.Exists && !facts.IsFolder)
+        return TGuardVerdict::NotAFolder;
+    if (facts.Exists && !facts.Empty && !facts.Recorded)
+        return TGuardVerdict::NotEmpty;
+    return TGuardVerdict::Allowed;
+}
+
+bool IsInstalledItem(std::wstring_view name) {
+    const std::wstring upper = text::UpperAscii(name);
+    for (const wchar_t* item : kInstalledItems)
+        if (upper == text::UpperAscii(item))
+            return true;
+    return false;
+}
+
+std::wstring RefusalReason(TGuardVerdict verdict) {
+    switch (verdict) {
+    case TGuardVerdict::NotLocalAbsolute:
+        return L"is not a full path on a local drive";
+    case TGuardVerdict::DriveRoot:
+        return L"is the root of a drive";
+    case TGuardVerdict::Protected:
+        return L"is a system or shell folder, or holds one";
+    case TGuardVerdict::ExeOutside:
+        return L"does not hold the program";
+    case TGuardVerdict::LinkInPath:
+        return L"is reached through a link (a junction or symbolic link), so where it really is cannot be "
+               L"told";
+    case TGuardVerdict::NotOurs:
+        return L"holds other files than Melodeck's and no Melodeck.exe";
+    case TGuardVerdict::NotEmpty:
+        return L"already holds other files";
+    case TGuardVerdict::NotAFolder:
+        return L"is a file, not a folder";
+    case TGuardVerdict::Allowed:
+    case TGuardVerdict::NothingToRemove:
+        break;
+    }
+    return {};
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {

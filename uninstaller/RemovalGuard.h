@@ -16,15 +16,25 @@ enum class TGuardVerdict {
     LinkInPath,      // a component is a link: the text does not say where the folder is
     NotOurs,         // the program's executable is not in the folder
     NothingToRemove, // no folder is named, or the one named does not exist
+    NotEmpty,        // (installer) an existing folder that holds something and is not the recorded one
+    NotAFolder,      // (installer) a file is in the way
 };
 
 // What the file system says about a folder before it is removed.
 struct TFolderFacts {
     bool Exists = false;
-    bool LinkInPath = false; // a component that is checked (the folder included) is a link
-    std::wstring FinalPath;  // where the folder really is ("C:\..."); "" when it cannot be told
-    bool HasProgram = false; // the program's executable is a plain file in the folder
+    bool LinkInPath = false;    // a component that is checked (the folder included) is a link
+    std::wstring FinalPath;     // where the folder really is ("C:\..."); "" when it cannot be told
+    bool HasProgram = false;    // the program's executable is a plain file in the folder
+    bool OnlyOurItems = false;  // every entry is one of kInstalledItems (none at all included)
+    bool DefaultFolder = false; // the installer's own per-user default, which holds nothing else
 };
+
+// What the installer puts in the install folder and what Melodeck makes there (the update's
+// work folders): the only entries a removal takes from a folder that is not the default.
+inline constexpr const wchar_t* kInstalledItems[] = {L"Melodeck.exe", L"WebView2Loader.dll", L"Sweepkit.exe",
+                                                     L"Extensions",   L"~setup-new",         L"~setup-old"};
+bool IsInstalledItem(std::wstring_view name);
 
 // target, protectedFolders and exeLocation are full paths ("C:\..."); letter case does not
 // matter. exeLocation empty: that check is skipped.
@@ -33,14 +43,36 @@ TGuardVerdict CheckRemoval(std::wstring_view target, const std::vector<std::wstr
 
 // The install folder: NothingToRemove for an empty location or a folder that does not exist,
 // Allowed only for an existing folder without links that is no protected folder (by its text
-// and by its final path) and holds the program. protectedFolders holds both the text and the
-// final paths of the folders that must stay.
+// and by its final path) and is Melodeck's: it holds the program, or nothing but Melodeck's
+// items (a program lost to a failed update or a virus scanner), or it is the default folder. protectedFolders
+// holds both the text and the final paths of the folders that must stay.
 TGuardVerdict CheckInstallFolder(std::wstring_view location, const TFolderFacts& facts,
                                  const std::vector<std::wstring>& protectedFolders);
 
 // The data folder: the same rules, without the program; only existing folders are asked about.
 TGuardVerdict CheckDataFolder(std::wstring_view location, const TFolderFacts& facts,
                               const std::vector<std::wstring>& protectedFolders);
+
+// What the file system says about a folder Melodeck is about to be installed in.
+struct TTargetFacts {
+    bool Exists = false;
+    bool IsFolder = false;
+    bool Empty = false;
+    bool Recorded = false;   // the folder the uninstall record names (an update or a repair)
+    bool LinkInPath = false; // an existing component (the folder included) is a link
+    bool Remote = false;     // on a network drive
+    // Where the folder is (or will be): the nearest existing folder's final path and the rest
+    // of the location; "" when it cannot be told.
+    std::wstring FinalPath;
+};
+
+// The installer takes only a location that the removal will take back: a new or empty folder,
+// or the recorded one, and nothing the guard above would refuse.
+TGuardVerdict CheckInstallTarget(std::wstring_view location, const TTargetFacts& facts,
+                                 const std::vector<std::wstring>& protectedFolders);
+
+// Why a folder is not deleted, as a clause after "it": "" for Allowed and NothingToRemove.
+std::wstring RefusalReason(TGuardVerdict verdict);
 
 // Whether inner is outer or lies below it.
 bool PathWithin(std::wstring_view inner, std::wstring_view outer);

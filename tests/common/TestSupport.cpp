@@ -120,6 +120,31 @@ std::wstring HostPath(const std::wstring& path) {
     return result;
 }
 
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target) {
+    if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2) &&
+        ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    ::RemoveDirectoryW(link.c_str());
+    ::DeleteFileW(link.c_str());
+    std::wstring from, to;
+    try {
+        from = HostPath(target);
+        to = HostPath(link);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    // Waiting on a Linux process's handle does not work under Wine: poll for its result.
+    StartProcess(L"Z:\\bin\\ln -s \"" + from + L"\" \"" + to + L"\"");
+    const ULONGLONG end = ::GetTickCount64() + 10000;
+    while (::GetTickCount64() < end) {
+        const DWORD attributes = ::GetFileAttributesW(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return true;
+        ::Sleep(20);
+    }
+    return false;
+}
+
 bool KillMelodeckBrowsersOfThisPrefix() {
     wchar_t appData[MAX_PATH]{};
     if (!::GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH))

@@ -86,6 +86,10 @@ bool KillHostProcesses(const std::wstring& pattern, const std::wstring& signal =
 // Under Wine: the host's (Unix) path of a Windows path; throws elsewhere.
 std::wstring HostPath(const std::wstring& path);
 
+// A directory link at link pointing at target: a symbolic link made by the system, or by the
+// host's ln under Wine (where the system call makes nothing usable); false when neither worked.
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target);
+
 // Under Wine: ends the Linux browsers of Melodeck's profile in this prefix only (a browser of
 // another prefix on the same machine has the same names).
 bool KillMelodeckBrowsersOfThisPrefix();

@@ -114,3 +114,76 @@ TEST(RemovalGuard, JoinAddsOneDelimiter) {
     EXPECT_TRUE(PathWithin(L"C:\\a\\b", L"C:\\A\\"));
     EXPECT_FALSE(PathWithin(L"C:\\ab", L"C:\\a"));
 }
+
+TEST(RemovalGuard, TheInstallerTakesOnlyWhatTheRemovalTakesBack) {
+    const std::vector<std::wstring> protectedFolders = {L"C:\\windows", L"C:\\users\\root\\Documents",
+                                                        L"C:\\users\\root\\AppData\\Local\\Programs"};
+    const std::wstring apps = L"C:\\Apps\\Melodeck";
+    const auto facts = [](bool exists, bool empty, bool recorded, const std::wstring& final) {
+        TTargetFacts f;
+        f.Exists = exists;
+        f.IsFolder = exists;
+        f.Empty = empty;
+        f.Recorded = recorded;
+        f.FinalPath = final;
+        return f;
+    };
+    TTargetFacts link = facts(false, false, false, apps);
+    link.LinkInPath = true;
+    TTargetFacts remote = facts(true, true, false, L"\\\\?\\UNC\\server\\share\\Melodeck");
+    remote.Remote = true;
+    TTargetFacts file = facts(true, false, false, apps);
+    file.IsFolder = false;
+    struct Case {
+        const char* Description;
+        std::wstring Location;
+        TTargetFacts Facts;
+        TGuardVerdict Expected;
+    } cases[] = {
+        {"a new folder", apps, facts(false, false, false, apps), TGuardVerdict::Allowed},
+        {"an empty folder", apps, facts(true, true, false, apps), TGuardVerdict::Allowed},
+        {"the recorded folder", apps, facts(true, false, true, apps), TGuardVerdict::Allowed},
+        {"a folder with anything in it", apps, facts(true, false, false, apps), TGuardVerdict::NotEmpty},
+        {"a file in the way", apps, file, TGuardVerdict::NotAFolder},
+        {"an empty drive root", L"D:\\", facts(true, true, false, L"D:\\"), TGuardVerdict::DriveRoot},
+        {"a mapped network drive", L"N:\\Melodeck", remote, TGuardVerdict::NotLocalAbsolute},
+        {"a path through a junction", L"C:\\j\\Melodeck", link, TGuardVerdict::LinkInPath},
+        {"the per-user program folder", L"C:\\users\\root\\AppData\\Local\\Programs",
+         facts(true, true, false, L"C:\\users\\root\\AppData\\Local\\Programs"), TGuardVerdict::Protected},
+        {"a protected folder where it really is", apps,
+         facts(true, true, false, L"C:\\users\\root\\Documents"), TGuardVerdict::Protected},
+        {"a place that cannot be told", apps, facts(false, false, false, L""),
+         TGuardVerdict::NotLocalAbsolute},
+        {"a relative path", L"Melodeck", facts(false, false, false, apps), TGuardVerdict::NotLocalAbsolute},
+        {"a share", L"\\\\server\\share\\Melodeck", facts(false, false, false, apps),
+         TGuardVerdict::NotLocalAbsolute},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        EXPECT_EQ(CheckInstallTarget(c.Location, c.Facts, protectedFolders), c.Expected);
+    }
+}
+
+TEST(RemovalGuard, AFolderOfMelodecksItemsIsOursWithOrWithoutTheProgram) {
+    const std::wstring apps = L"C:\\Apps\\Melodeck";
+    TFolderFacts facts;
+    facts.Exists = true;
+    facts.FinalPath = apps;
+    EXPECT_EQ(CheckInstallFolder(apps, facts, {}), TGuardVerdict::NotOurs);
+    facts.OnlyOurItems = true;
+    EXPECT_EQ(CheckInstallFolder(apps, facts, {}), TGuardVerdict::Allowed);
+    facts.OnlyOurItems = false;
+    facts.DefaultFolder = true;
+    EXPECT_EQ(CheckInstallFolder(apps, facts, {}), TGuardVerdict::Allowed);
+    for (const wchar_t* name :
+         {L"melodeck.EXE", L"Extensions", L"~setup-old", L"~SETUP-NEW", L"Sweepkit.exe"})
+        EXPECT_TRUE(IsInstalledItem(name)) << testing::PrintToString(std::wstring(name));
+    for (const wchar_t* name : {L"budget.xlsx", L"Extensions2", L"~setup", L""})
+        EXPECT_FALSE(IsInstalledItem(name)) << testing::PrintToString(std::wstring(name));
+    for (const TGuardVerdict refused :
+         {TGuardVerdict::NotLocalAbsolute, TGuardVerdict::DriveRoot, TGuardVerdict::Protected,
+          TGuardVerdict::LinkInPath, TGuardVerdict::NotOurs, TGuardVerdict::NotEmpty,
+          TGuardVerdict::NotAFolder})
+        EXPECT_FALSE(RefusalReason(refused).empty());
+    EXPECT_TRUE(RefusalReason(TGuardVerdict::Allowed).empty());
+}

@@ -16,7 +16,10 @@
 #include <oleauto.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace lifecycle;
 using testsupport::PathExists;
@@ -400,5 +403,80 @@ TEST_F(LifeCycle, AFailedWriteLeavesThePreviousInstallation) {
         EXPECT_FALSE(PathExists(Installed(L"~setup-new")));
         EXPECT_FALSE(PathExists(Installed(L"~setup-old")));
         UninstallAsWindowsDoes(DefaultInstallFolder());
+    }
+}
+
+// A folder chosen at install time may hold the user's files by the time Melodeck goes: the
+// uninstall takes only Melodeck's items, and the folder only once it is empty.
+TEST_F(LifeCycle, TheUninstallLeavesTheUsersFilesInAChosenFolder) {
+    testsupport::ScratchFolder users;
+    const std::wstring apps = users.File(L"Apps");
+    std::filesystem::create_directories(apps);
+    ASSERT_EQ(RunInstaller(kVersion, L"/S /D=" + apps), 0u);
+    const std::vector<std::pair<std::wstring, std::string>> files = {{L"OtherTool\\tool.ini", "a tool"},
+                                                                     {L"budget.xlsx", "sums"}};
+    std::filesystem::create_directories(apps + L"\\OtherTool");
+    for (const auto& [name, bytes] : files)
+        testsupport::WriteFileBytes(apps + L"\\" + name, bytes);
+    // The recorded folder is still taken, for an update or a repair.
+    ASSERT_EQ(RunInstaller(kVersion, L"/S /D=" + apps), 0u);
+
+    const auto command = RecordString(L"QuietUninstallString");
+    ASSERT_TRUE(command);
+    const auto copies = UninstallerCopies();
+    EXPECT_EQ(RunToEnd(*command), 0u);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !KeyExists(kUninstallKey); }, 60000)) << "record left";
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            std::set<std::wstring> left;
+            std::error_code gone;
+            for (const auto& entry : std::filesystem::directory_iterator(apps, gone))
+                left.insert(entry.path().filename().wstring());
+            return left == std::set<std::wstring>{L"OtherTool", L"budget.xlsx"};
+        },
+        60000))
+        << "Melodeck's items left, or the user's gone";
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(testsupport::ReadFileBytes(apps + L"\\" + name), bytes) << name;
+    EXPECT_FALSE(PathExists(StartMenuPrograms() + L"\\Melodeck.lnk"));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return UninstallerCopies() == copies; }, 30000))
+        << "the uninstaller's temporary copy or its folder is still there";
+}
+
+// The installer takes no folder that the uninstaller could not give back: one that holds
+// anything (even under Melodeck's own item names), one reached through a link. (A drive's root
+// the installer's own rule already turns into the default folder under /S.)
+TEST_F(LifeCycle, TheInstallerRefusesFoldersTheUninstallerWouldNotRemove) {
+    testsupport::ScratchFolder users;
+    const struct {
+        const char* Name;
+        std::function<std::wstring()> Prepare; // the folder to try, with the files that must stay
+    } cases[] = {
+        {"the user's own Extensions folder",
+         [&] {
+             std::filesystem::create_directories(users.File(L"A\\Extensions"));
+             testsupport::WriteFileBytes(users.File(L"A\\Extensions\\mine.txt"), "mine");
+             return users.File(L"A");
+         }},
+        {"the user's own Sweepkit.exe",
+         [&] {
+             std::filesystem::create_directories(users.File(L"B"));
+             testsupport::WriteFileBytes(users.File(L"B\\Sweepkit.exe"), "mine");
+             return users.File(L"B");
+         }},
+        {"a path through a link",
+         [&] {
+             std::filesystem::create_directories(users.File(L"real"));
+             EXPECT_TRUE(testsupport::MakeDirectoryLink(users.File(L"j"), users.File(L"real")));
+             return users.File(L"j\\Melodeck");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring folder = c.Prepare();
+        const auto before = FolderListing(folder);
+        EXPECT_EQ(RunInstaller(kVersion, L"/S /D=" + folder), 2u);
+        EXPECT_FALSE(KeyExists(kUninstallKey));
+        EXPECT_EQ(FolderListing(folder), before);
     }
 }

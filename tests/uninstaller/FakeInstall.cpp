@@ -43,6 +43,8 @@ FakeInstall::FakeInstall(bool allUsers)
     const std::wstring exe = InstallFolder() + L"\\Melodeck.exe";
     vex::CreateShellLink(L"com.vantrelsoft.melodeck", exe, ProgramsShortcut(), L"", L"", L"", 0);
     vex::CreateShellLink(L"com.vantrelsoft.melodeck", exe, DesktopShortcut(), L"", L"", L"", 0);
+    fs::create_directories(fs::path(StartupShortcut()).parent_path());
+    vex::CreateShellLink(L"com.vantrelsoft.melodeck", exe, StartupShortcut(), L"Melodeck", L"-tray", L"", 0);
     registry.CreateKey(AumidKey());
     registry.WriteStringValue(AumidKey(), L"DisplayName", L"Melodeck");
     fs::create_directories(fs::path(IconFile()).parent_path());
@@ -53,8 +55,11 @@ FakeInstall::~FakeInstall() {
     vex::TWinRegistry registry;
     registry.DeleteKey(RecordKey());
     registry.DeleteKey(AumidKey());
-    ::DeleteFileW(ProgramsShortcut().c_str());
-    ::DeleteFileW(DesktopShortcut().c_str());
+    // A test may have made one read-only, or ended before it could undo that.
+    for (const std::wstring& link : {ProgramsShortcut(), DesktopShortcut(), StartupShortcut()}) {
+        ::SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(link.c_str());
+    }
     ::SetFileAttributesW((InstallFolder() + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -63,6 +68,9 @@ std::wstring FakeInstall::ProgramsShortcut() const {
 }
 std::wstring FakeInstall::DesktopShortcut() const {
     return vex::GetUserShellFolder(vex::TUserFolder::Desktop) + L"\\Melodeck.lnk";
+}
+std::wstring FakeInstall::StartupShortcut() const {
+    return vex::GetUserShellFolder(vex::TUserFolder::Startup) + L"\\Melodeck.lnk";
 }
 std::wstring FakeInstall::IconFile() const {
     return FRoot.Path() +
@@ -89,8 +97,8 @@ testsupport::ChildResult FakeInstall::RunFromConsole(const std::wstring& argumen
 bool FakeInstall::NothingLeft() const {
     return !PathExists(InstallFolder()) && !PathExists(DataFolder()) &&
            !vex::TQuickReg::KeyExists(RecordKey()) && !PathExists(ProgramsShortcut()) &&
-           !PathExists(DesktopShortcut()) && !vex::TQuickReg::KeyExists(AumidKey()) &&
-           !PathExists(IconFile());
+           !PathExists(DesktopShortcut()) && !PathExists(StartupShortcut()) &&
+           !vex::TQuickReg::KeyExists(AumidKey()) && !PathExists(IconFile());
 }
 
 } // namespace fake

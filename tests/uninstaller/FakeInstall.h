@@ -1,8 +1,8 @@
 #pragma once
-// A fake installed Melodeck: files, a per-user (or all-users) uninstall key, Start-menu and
-// desktop shortcuts, the notification registration with its icon file, and a data folder.
-// The data and local folders and the temporary folder are redirected into a scratch tree for
-// the programs started by the test.
+// A fake installed Melodeck in the installer's default folder: files, a per-user (or all-users)
+// uninstall key, Start-menu, desktop and start-at-logon shortcuts, the notification registration with its
+// icon file, and a data folder. The data and local folders and the temporary folder are redirected into a
+// scratch tree for the programs started by the test.
 #include <windows.h>
 
 #include <string>
@@ -19,11 +19,12 @@ public:
     ~FakeInstall();
 
     std::wstring Root() const { return FRoot.Path(); }
-    std::wstring InstallFolder() const { return FRoot.Path() + L"\\Programs\\Melodeck"; }
+    std::wstring InstallFolder() const { return FRoot.Path() + L"\\Local\\Programs\\Melodeck"; }
     std::wstring DataFolder() const { return FRoot.Path() + L"\\Roaming\\Vantrel Software\\Melodeck"; }
     std::wstring TempFolder() const { return FRoot.Path() + L"\\Temp"; }
     std::wstring ProgramsShortcut() const;
     std::wstring DesktopShortcut() const;
+    std::wstring StartupShortcut() const;
     std::wstring IconFile() const;
     std::wstring RecordKey() const; // with its hive
     std::wstring AumidKey() const;

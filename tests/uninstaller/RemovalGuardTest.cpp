@@ -1,5 +1,6 @@
 #include "FakeInstall.h"
 
+#include "common/FolderRemoval.h"
 #include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "common/Vex.ShellFolders.h"
@@ -20,43 +21,7 @@ std::wstring Env(const wchar_t* name) {
     return std::wstring(buffer, ::GetEnvironmentVariableW(name, buffer, MAX_PATH));
 }
 
-// The Unix path of a Windows one, to have a Linux program make a link that Windows sees as
-// a reparse point.
-std::string UnixPath(const std::wstring& path) {
-    using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto convert = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert)
-        return {};
-    char* unix = convert(path.c_str());
-    std::string result = unix ? unix : "";
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return result;
-}
-
-// A directory link at link pointing at target: a symbolic link made by the system, or by
-// ln under Wine (where the system call makes nothing usable).
-bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target) {
-    if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2) &&
-        ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return true;
-    ::RemoveDirectoryW(link.c_str());
-    ::DeleteFileW(link.c_str());
-    const std::string from = UnixPath(target), to = UnixPath(link);
-    if (from.empty() || to.empty())
-        return false;
-    // Waiting on a Linux process's handle does not work under Wine: poll for its result.
-    testsupport::StartProcess(L"Z:\\bin\\ln -s \"" + vex::text::FromUtf8(from) + L"\" \"" +
-                              vex::text::FromUtf8(to) + L"\"");
-    const ULONGLONG end = ::GetTickCount64() + 10000;
-    while (::GetTickCount64() < end) {
-        const DWORD attributes = ::GetFileAttributesW(link.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return true;
-        ::Sleep(20);
-    }
-    return false;
-}
+using testsupport::MakeDirectoryLink;
 
 } // namespace
 
@@ -135,6 +100,7 @@ TEST(SweepkitGuard, ABypassOfTheTextRulesDeletesNothing) {
         const char* Description;
         // Prepares the case in the scratch tree; returns the location and sets the canary.
         std::function<std::wstring(const FakeInstall&, std::wstring& canary)> Prepare;
+        const char* Reason;
     } cases[] = {
         {"a link on the way to some other folder",
          [](const FakeInstall& install, std::wstring& canary) {
@@ -142,21 +108,24 @@ TEST(SweepkitGuard, ABypassOfTheTextRulesDeletesNothing) {
              canary = install.Root() + L"\\elsewhere\\Melodeck\\md-canary.txt";
              EXPECT_TRUE(MakeDirectoryLink(install.Root() + L"\\j", install.Root() + L"\\elsewhere"));
              return install.Root() + L"\\j\\Melodeck\\";
-         }},
+         },
+         "through a link"},
         {"a link on the way into the profile",
          [&](const FakeInstall& install, std::wstring& canary) {
              canary = documents.Canary;
              EXPECT_TRUE(MakeDirectoryLink(install.Root() + L"\\j", profile));
              const std::wstring name = documents.Folder.substr(documents.Folder.find_last_of(L'\\') + 1);
              return install.Root() + L"\\j\\" + name + L"\\";
-         }},
+         },
+         "through a link"},
         {"the install folder itself a link",
          [](const FakeInstall& install, std::wstring& canary) {
              PutProgramAndCanary(install.Root() + L"\\elsewhere");
              canary = install.Root() + L"\\elsewhere\\md-canary.txt";
              EXPECT_TRUE(MakeDirectoryLink(install.Root() + L"\\linked", install.Root() + L"\\elsewhere"));
              return install.Root() + L"\\linked";
-         }},
+         },
+         "through a link"},
         {"the per-user program folder",
          [](const FakeInstall&, std::wstring& canary) {
              const std::wstring programs = Env(L"LOCALAPPDATA") + L"\\Programs";
@@ -164,19 +133,22 @@ TEST(SweepkitGuard, ABypassOfTheTextRulesDeletesNothing) {
              PutProgramAndCanary(programs + L"\\Another");
              canary = programs + L"\\Another\\md-canary.txt";
              return programs + L"\\";
-         }},
+         },
+         "is a system or shell folder"},
         {"a stream of a folder",
          [&](const FakeInstall&, std::wstring& canary) {
              canary = documents.Canary;
              return documents.Folder + L"::$INDEX_ALLOCATION";
-         }},
+         },
+         "is not a full path on a local drive"},
         {"a folder without the program",
          [](const FakeInstall& install, std::wstring& canary) {
              canary = install.Root() + L"\\Other\\md-canary.txt";
              std::filesystem::create_directories(install.Root() + L"\\Other");
              testsupport::WriteFileBytes(canary, "canary");
              return install.Root() + L"\\Other\\";
-         }},
+         },
+         "holds other files than Melodeck's and no Melodeck.exe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Description);
@@ -188,6 +160,9 @@ TEST(SweepkitGuard, ABypassOfTheTextRulesDeletesNothing) {
         EXPECT_TRUE(vex::TQuickReg::KeyExists(install.RecordKey()));
         EXPECT_TRUE(PathExists(install.DataFolder()));
         EXPECT_TRUE(PathExists(canary));
+        // Why, in a line of its own before the error line.
+        EXPECT_NE(result.Output.find("<!> The install folder "), std::string::npos) << result.Output;
+        EXPECT_NE(result.Output.find(c.Reason), std::string::npos) << result.Output;
     }
 }
 
@@ -274,4 +249,24 @@ TEST(SweepkitGuard, LinksInsideTheInstallFolderNeverTakeTheirTargetsWithThem) {
         // ...but the program, which marks the folder as ours for a second run.
         EXPECT_TRUE(PathExists(install.InstallFolder() + L"\\Melodeck.exe"));
     }
+}
+
+// The data folder is judged on its own: one that is refused stays, is told, and does not keep
+// the program or its record from going.
+TEST(SweepkitGuard, ARefusedDataFolderIsKeptWhileTheProgramAndTheRecordGo) {
+    FakeInstall install;
+    const std::wstring elsewhere = install.Root() + L"\\elsewhere-data";
+    PutProgramAndCanary(elsewhere);
+    vex::DeleteFolderTree(install.DataFolder());
+    ASSERT_TRUE(MakeDirectoryLink(install.DataFolder(), elsewhere));
+    const auto result = install.RunFromConsole(L"-silent");
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
+    EXPECT_FALSE(PathExists(install.InstallFolder()));
+    EXPECT_TRUE(PathExists(elsewhere + L"\\md-canary.txt"));
+    EXPECT_NE(result.Output.find("(!) The data folder " + vex::text::ToUtf8(install.DataFolder()) +
+                                 " was kept: it is reached through a link"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_NE(result.Output.find("(!) Successfully uninstalled!"), std::string::npos);
 }

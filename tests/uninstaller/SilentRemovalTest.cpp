@@ -1,6 +1,7 @@
 #include "FakeInstall.h"
 #include "WizardDriver.h"
 
+#include "common/Utf.h"
 #include "common/Vex.Registry.h"
 #include "common/Vex.Windows.h"
 #include "uninstaller/InstallerConfig.h"
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 using fake::FakeInstall;
 using testsupport::PathExists;
@@ -196,4 +199,133 @@ TEST(SweepkitStart, TheTemporaryCopyReceivesAutoDeleteAndTheOriginalArguments) {
     ASSERT_FALSE(copy.Command.empty());
     EXPECT_NE(copy.Command.find(L" -auto-delete -help \"with space\" -x"), std::wstring::npos)
         << copy.Command;
+}
+
+namespace {
+
+// A folder chosen at install time: Melodeck's items, and whatever else the user put there.
+struct TChosenFolder {
+    std::wstring Path;
+    explicit TChosenFolder(const FakeInstall& install, const std::wstring& name)
+        : Path(install.Root() + L"\\" + name) {
+        std::filesystem::create_directories(Path + L"\\Extensions\\player");
+        std::filesystem::create_directories(Path + L"\\~setup-old");
+        std::filesystem::copy_file(testsupport::HelperPath(L"test_child.exe"), Path + L"\\Melodeck.exe");
+        for (const wchar_t* file : {L"WebView2Loader.dll", L"Sweepkit.exe",
+                                    L"Extensions\\player\\manifest.json", L"~setup-old\\Melodeck.exe"})
+            testsupport::WriteFileBytes(Path + L"\\" + file, "ours");
+        install.SetInstallLocation(Path + L"\\");
+    }
+};
+
+} // namespace
+
+// Outside the default folder only Melodeck's items go; the folder goes only when that leaves it
+// empty, and a folder kept is told.
+TEST(SweepkitSilent, AChosenFolderLosesOnlyMelodecksItems) {
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::wstring, std::string>> UsersFiles;
+    } cases[] = {
+        {"nothing else in it", {}},
+        {"the user's files beside Melodeck", {{L"OtherTool\\tool.ini", "a tool"}, {L"budget.xlsx", "sums"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeInstall install;
+        const TChosenFolder apps(install, L"Apps");
+        for (const auto& [name, bytes] : c.UsersFiles) {
+            std::filesystem::create_directories(
+                std::filesystem::path(apps.Path + L"\\" + name).parent_path());
+            testsupport::WriteFileBytes(apps.Path + L"\\" + name, bytes);
+        }
+        const auto result = install.RunFromConsole(L"-silent");
+        EXPECT_EQ(result.ExitCode, 0u);
+        EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
+        EXPECT_FALSE(PathExists(install.DataFolder()));
+        for (const auto& [name, bytes] : c.UsersFiles)
+            EXPECT_EQ(testsupport::ReadFileBytes(apps.Path + L"\\" + name), bytes);
+        if (c.UsersFiles.empty()) {
+            EXPECT_FALSE(PathExists(apps.Path));
+            EXPECT_EQ(result.Output,
+                      Lines({"", "(!) Uninstall type: silent", "(!) Successfully uninstalled!"}));
+            continue;
+        }
+        std::set<std::wstring> left;
+        for (const auto& entry : std::filesystem::directory_iterator(apps.Path))
+            left.insert(entry.path().filename().wstring());
+        EXPECT_EQ(left, (std::set<std::wstring>{L"OtherTool", L"budget.xlsx"}));
+        EXPECT_EQ(result.Output, Lines({"", "(!) Uninstall type: silent",
+                                        ("(!) The folder " + vex::text::ToUtf8(apps.Path) +
+                                         "\\ was kept: it holds files that were not installed with Melodeck.")
+                                            .c_str(),
+                                        "(!) Successfully uninstalled!"}));
+    }
+}
+
+// A program lost to a failed update (its copy left in the update's work folder) or to a virus
+// scanner does not make the folder someone else's.
+TEST(SweepkitSilent, AFolderOfMelodecksItemsWithoutTheProgramIsStillOurs) {
+    FakeInstall install;
+    const TChosenFolder apps(install, L"Apps");
+    ASSERT_TRUE(::DeleteFileW((apps.Path + L"\\Melodeck.exe").c_str()));
+    const auto result = install.RunFromConsole(L"-silent");
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_FALSE(PathExists(apps.Path));
+    EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
+}
+
+// Run as Windows runs the quiet uninstall string: no console, the copy in the installed folder.
+// A step that fails shows no window to wait on, and the temporary copy still deletes itself.
+TEST(SweepkitSilent, AFailureWithoutAConsoleShowsNoWindowAndLeavesNoTemporaryCopy) {
+    FakeInstall install;
+    const std::wstring inInstall = install.InstallFolder() + L"\\Sweepkit.exe";
+    std::filesystem::copy_file(fake::SweepkitPath(), inInstall);
+    // The icon file of the registration held open: Prepare cannot delete it.
+    vex::UniqueFileHandle lock(
+        ::CreateFileW(install.IconFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    std::set<std::filesystem::path> earlier;
+    for (const auto& entry : std::filesystem::directory_iterator(CopyParent()))
+        earlier.insert(entry.path());
+    auto original = testsupport::StartProcess(L"\"" + inInstall + L"\" -silent");
+
+    vex::TProcess copy;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& p : vex::GetRunningProcesses())
+            if (p.Module == L"uninstaller_temp.exe" &&
+                p.FileName.find(L"\\Sweepkit-") != std::wstring::npos &&
+                !earlier.contains(std::filesystem::path(p.FileName).parent_path()))
+                copy = p;
+        return copy.PID != 0;
+    }));
+    vex::UniqueKernelHandle process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, copy.PID));
+    ASSERT_TRUE(process);
+    // Any window of the copy that shows, until it ends.
+    std::pair<DWORD, bool> windows{copy.PID, false};
+    const bool ended = WaitFor([&] {
+        ::EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* found = reinterpret_cast<std::pair<DWORD, bool>*>(data);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(window, &owner);
+                if (owner == found->first && ::IsWindowVisible(window))
+                    found->second = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        return ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0;
+    });
+    if (!ended)
+        ::TerminateProcess(process.get(), 99);
+    EXPECT_TRUE(ended) << "the silent copy waits";
+    EXPECT_FALSE(windows.second);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, 1u);
+    lock.reset();
+    EXPECT_TRUE(vex::TQuickReg::KeyExists(install.RecordKey())); // a second run finishes the job
+    EXPECT_TRUE(WaitFor([&] { return !PathExists(std::filesystem::path(copy.FileName).parent_path()); }))
+        << "the temporary copy stayed";
 }

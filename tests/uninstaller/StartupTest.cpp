@@ -7,6 +7,9 @@
 
 #include <sddl.h>
 
+#include <cctype>
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,4 +61,57 @@ TEST(SweepkitStartup, TheFolderOfACopyWithoutRightsIsAnOrdinaryNewFolder) {
     const std::wstring folder = vex::NewTempFolder(parent.Path(), false);
     EXPECT_EQ(folder.rfind(parent.Path() + L"\\Sweepkit-", 0), 0u);
     EXPECT_TRUE(testsupport::PathExists(folder));
+}
+
+namespace {
+
+// The names of the libraries the program's import table names, upper-cased: those the loader
+// resolves before the program's first instruction.
+std::set<std::string> StartImports(const std::wstring& program) {
+    const std::string file = testsupport::ReadFileBytes(program);
+    const auto at = [&](std::size_t offset, std::size_t size) {
+        return offset + size <= file.size() ? file.data() + offset : nullptr;
+    };
+    std::set<std::string> names;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(at(0, sizeof(IMAGE_DOS_HEADER)));
+    const auto* nt =
+        dos ? reinterpret_cast<const IMAGE_NT_HEADERS64*>(at(dos->e_lfanew, sizeof(IMAGE_NT_HEADERS64)))
+            : nullptr;
+    if (!nt)
+        return names;
+    const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+        at(dos->e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader,
+           nt->FileHeader.NumberOfSections * sizeof(IMAGE_SECTION_HEADER)));
+    const auto fileOffset = [&](DWORD rva) -> std::size_t {
+        for (WORD i = 0; sections && i < nt->FileHeader.NumberOfSections; ++i)
+            if (rva >= sections[i].VirtualAddress &&
+                rva < sections[i].VirtualAddress + sections[i].SizeOfRawData)
+                return rva - sections[i].VirtualAddress + sections[i].PointerToRawData;
+        return file.size();
+    };
+    const DWORD table = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (std::size_t offset = fileOffset(table);; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto* entry =
+            reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(offset, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+        if (!entry || entry->Name == 0)
+            break;
+        const char* name = at(fileOffset(entry->Name), 1);
+        std::string upper = name ? name : "";
+        for (char& c : upper)
+            c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+        names.insert(upper);
+    }
+    return names;
+}
+
+} // namespace
+
+// A copy with rights may start from a folder users can write to; what loads with the process
+// is searched there first, before the program can restrict the search. Only known libraries
+// (which always come from the system) load so; the others load on first use.
+TEST(SweepkitStartup, OnlyKnownLibrariesLoadWithTheProcess) {
+    const std::set<std::string> imports = StartImports(testsupport::HelperPath(L"Sweepkit.exe"));
+    ASSERT_TRUE(imports.contains("KERNEL32.DLL")) << "the import table was not read";
+    for (const char* late : {"GDIPLUS.DLL", "OLEACC.DLL", "MSIMG32.DLL", "COMCTL32.DLL"})
+        EXPECT_FALSE(imports.contains(late)) << late;
 }

@@ -4,6 +4,7 @@
 #include "WizardDriver.h"
 
 #include "common/Vex.Registry.h"
+#include "common/WinHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -133,36 +134,64 @@ TEST(SweepkitWizard, AutoCloseEndsTheProgramWhenTheRemovalEnds) {
     EXPECT_TRUE(install.NothingLeft());
 }
 
-TEST(SweepkitWizard, AnErrorInPrepareIsShownInTheToolkitsErrorDialogAndTheRemovalGoesOn) {
-    FakeInstall install;
-    const std::wstring shortcut = install.DesktopShortcut();
-    ::SetFileAttributesW(shortcut.c_str(), FILE_ATTRIBUTE_READONLY); // cannot be deleted
-    struct Restore {
-        std::wstring Path;
-        ~Restore() { ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL); }
-    } restore{shortcut};
-    TWizardRun run(L"-start");
-    HWND wizard = run.Window();
-    ASSERT_TRUE(wizard);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(w, &pid);
-            if (pid == run.ProcessId() && w != wizard && ::IsWindowVisible(w) &&
-                ::GetWindow(w, GW_OWNER) == wizard)
-                dialog = w;
+// A part of Prepare that fails does not stop the removal, but the result is the Error page with
+// the reason below its text and the record kept, so that a second run finishes the job.
+TEST(SweepkitWizard, AFailedPrepareEndsOnTheErrorPageAndASecondRunFinishes) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "a read-only shortcut" : "a shortcut in use");
+        FakeInstall install;
+        const std::wstring shortcut = install.DesktopShortcut();
+        vex::UniqueFileHandle lock;
+        if (readOnly)
+            ASSERT_TRUE(::SetFileAttributesW(shortcut.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            lock.reset(::CreateFileW(shortcut.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(readOnly || lock);
+        {
+            TWizardRun run(L"-start");
+            ASSERT_TRUE(run.WaitForPage(kError)) << "ended on " << testing::PrintToString(run.SettledPage());
+            EXPECT_TRUE(run.Child(L"Could not delete " + shortcut));
+            EXPECT_TRUE(run.Screenshot(L"wizard-error-prepare.png"));
+            EXPECT_TRUE(vex::TQuickReg::KeyExists(install.RecordKey()));
+            EXPECT_TRUE(PathExists(shortcut));
+            EXPECT_FALSE(PathExists(install.InstallFolder())); // the removal went on
+            EXPECT_FALSE(PathExists(install.ProgramsShortcut()));
+            EXPECT_FALSE(PathExists(install.StartupShortcut()));
+            run.Key(L"Return"); // "Close"
+            EXPECT_EQ(run.WaitForExit(), 1u);
         }
-        return dialog != nullptr;
-    })) << "no error dialog";
-    // The timer runs on behind the dialog: the files and the record go, the shortcut stays.
+        lock.reset();
+        ::SetFileAttributesW(shortcut.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(install.RunFromConsole(L"-silent").ExitCode, 0u);
+        EXPECT_TRUE(install.NothingLeft());
+    }
+}
+
+// What the removal refused or kept is told below the result page's text.
+TEST(SweepkitWizard, TheResultPagesTellWhatWasRefusedOrKept) {
+    FakeInstall install;
+    {
+        install.SetInstallLocation(L"C:\\windows\\");
+        TWizardRun run(L"-start");
+        ASSERT_TRUE(run.WaitForPage(kError)) << "ended on " << testing::PrintToString(run.SettledPage());
+        EXPECT_TRUE(run.Child(L"The install folder C:\\windows\\ was not removed: it is a system or shell "
+                              L"folder, or holds one."));
+        EXPECT_TRUE(run.Screenshot(L"wizard-error-refused.png"));
+        run.Key(L"Return");
+        EXPECT_EQ(run.WaitForExit(), 1u);
+    }
+    const std::wstring apps = install.Root() + L"\\Apps";
+    std::filesystem::create_directories(apps);
+    std::filesystem::copy_file(install.InstallFolder() + L"\\Melodeck.exe", apps + L"\\Melodeck.exe");
+    testsupport::WriteFileBytes(apps + L"\\budget.xlsx", "sums");
+    install.SetInstallLocation(apps + L"\\");
+    TWizardRun run(L"-start");
     ASSERT_TRUE(run.WaitForPage(kSuccess)) << "ended on " << testing::PrintToString(run.SettledPage());
-    EXPECT_FALSE(PathExists(install.InstallFolder()));
-    EXPECT_FALSE(vex::TQuickReg::KeyExists(install.RecordKey()));
-    EXPECT_TRUE(PathExists(shortcut));
-    EXPECT_TRUE(run.Screenshot(L"wizard-prepare-error.png", nullptr));
-    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(dialog); }));
-    run.Key(L"Return"); // "Close"
-    EXPECT_EQ(run.WaitForExit(), 0u) << "a failed Prepare does not fail the removal";
+    EXPECT_TRUE(run.Child(L"The folder " + apps +
+                          L"\\ was kept: it holds files that were not installed with Melodeck."));
+    EXPECT_TRUE(run.Screenshot(L"wizard-success-kept.png"));
+    EXPECT_EQ(testsupport::ReadFileBytes(apps + L"\\budget.xlsx"), "sums");
+    EXPECT_FALSE(PathExists(apps + L"\\Melodeck.exe"));
+    run.Key(L"Return");
+    EXPECT_EQ(run.WaitForExit(), 0u);
 }
