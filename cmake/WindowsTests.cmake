@@ -185,3 +185,8 @@ add_executable(start_bench bench/start_bench.cpp ${MD_MANIFEST_RC})
 target_link_options(start_bench PRIVATE -municode)
 target_link_libraries(start_bench PRIVATE mdruntime mddemo mdsettings mdtestsupport psapi)
 add_dependencies(start_bench Melodeck WebView2Loader demo_files bare_window)
+
+# A fresh clone has no timings for ctest to order by: the longest programs that may run beside
+# others start first, so that none of them is left running alone at the end.
+set_tests_properties(shell_tests PROPERTIES COST 230)
+set_tests_properties(runtime_tests PROPERTIES COST 140)

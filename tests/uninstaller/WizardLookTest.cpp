@@ -78,6 +78,14 @@ void PicturePages(bool light) {
     EXPECT_EQ(run.WaitForExit(), 1u);
 }
 
+// The wizard handles a key after xdotool has returned: the focus is read once it has moved.
+HWND FocusAfterKey(TWizardRun& run, const wchar_t* key) {
+    const HWND before = run.Focused();
+    run.Key(key);
+    WaitFor([&] { return run.Focused() != before; }, 5000);
+    return run.Focused();
+}
+
 } // namespace
 
 TEST(SweepkitWizardLook, EveryPageInTheLightTheme) {
@@ -119,12 +127,10 @@ TEST(SweepkitWizardKeys, TabReachesTheCheckBoxSpaceClearsItAndEnterStillUninstal
     HWND box = run.Child(L"Remove leftover program data");
     ASSERT_TRUE(box);
     for (int i = 0; i < 6 && run.Focused() != box; ++i)
-        run.Key(L"Tab");
+        FocusAfterKey(run, L"Tab");
     ASSERT_EQ(run.Focused(), box) << "Tab never reached the check box";
-    run.Key(L"Tab");
-    EXPECT_EQ(run.Focused(), run.Child(L"Uninstall")) << "the pictures take no Tab stop";
-    run.Key(L"shift+Tab");
-    ASSERT_EQ(run.Focused(), box);
+    EXPECT_EQ(FocusAfterKey(run, L"Tab"), run.Child(L"Uninstall")) << "the pictures take no Tab stop";
+    ASSERT_EQ(FocusAfterKey(run, L"shift+Tab"), box);
     run.Key(L"space");
     run.Key(L"Return"); // the navigation button's, though the check box has the focus
     ASSERT_TRUE(run.WaitForPage(kProcesses));
@@ -175,7 +181,7 @@ TEST(SweepkitWizardKeys, TabReachesTerminateAllSpacePressesItAndEnterGoesOn) {
     HWND terminate = run.Child(L"Terminate All");
     ASSERT_TRUE(terminate);
     for (int i = 0; i < 6 && run.Focused() != terminate; ++i)
-        run.Key(L"Tab");
+        FocusAfterKey(run, L"Tab");
     ASSERT_EQ(run.Focused(), terminate) << "Tab never reached Terminate All";
     run.Key(L"space");
     ASSERT_EQ(::WaitForSingleObject(ours.get(), 20000), WAIT_OBJECT_0);
