@@ -119,6 +119,7 @@ Section "Install"
   ${EndIf}
 
   Call WriteUninstallRecord
+  Call WriteWineAppDefaults
   Call CreateStartMenuShortcut
   ${If} $UpdateMode == 1
     Exec '"$INSTDIR\Melodeck.exe"'
@@ -148,6 +149,12 @@ Function WriteUninstallRecord
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+FunctionEnd
+
+; Under Wine the browser draws the page in a window inside Melodeck's own; Wine's client-side
+; graphics would paint over it, so they are off for Melodeck alone. Windows never reads the key.
+Function WriteWineAppDefaults
+  WriteRegStr HKCU "Software\Wine\AppDefaults\Melodeck.exe\X11 Driver" "ClientSideGraphics" "N"
 FunctionEnd
 
 Function CreateStartMenuShortcut

@@ -143,6 +143,9 @@ public:
     void SendInput(const std::string& method, nlohmann::json params) { Send(method, std::move(params)); }
     void ApplyColorScheme();
     const std::shared_ptr<TBrowserSession>& Session() const { return FSession; }
+    // Windowed, the keys go to the browser's window, not through the host: the page reports
+    // those the host may act on (with Ctrl or Alt, function keys, Escape) to onKey.
+    void SetWindowed(std::function<void(const nlohmann::json& key)> onKey);
     // A page target of the browser appeared (window.open and links to new windows).
     void HandleTargetInfo(const nlohmann::json& targetInfo);
 
@@ -183,12 +186,17 @@ private:
     std::map<std::string, browser::TComPtr<TDevToolsReceiver>> FReceivers;
     std::vector<std::string> FResourceFilters;
     std::vector<std::string> FOpening, FOpened; // windows this page opened, by target
+    bool FWindowed = false;
+    std::function<void(const nlohmann::json&)> FOnKey;
 };
 
 class TRuntimeController : public browser::TComObject<browser::TStubController> {
 public:
     TRuntimeController(browser::TComPtr<TRuntimeWebView> webView, HWND parent);
     ~TRuntimeController() override;
+    // Shows the page: windowed when windowName names the browser's own window for it, else (or
+    // when that window is not taken) as a screencast. ready runs once it is one or the other.
+    void Start(const std::string& windowName, std::function<void()> ready);
 
     HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override;
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override;
@@ -208,6 +216,9 @@ public:
     MD_RT_EVENT(AcceleratorKeyPressed, ICoreWebView2AcceleratorKeyPressedEventHandler)
 
 private:
+    void StartScreencast();
+    void RaiseAcceleratorKey(const nlohmann::json& key);
+
     browser::TComPtr<TRuntimeWebView> FWebView;
     HWND FParent;
     std::unique_ptr<TScreencastView> FView;

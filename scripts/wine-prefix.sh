@@ -52,3 +52,9 @@ REG
   wineserver -w
   touch "$marker"
 fi
+
+# Windowed hosting: Wine must not paint over the browser's window inside its own. Checked in the
+# saved registry, so a prefix made before this setting gets it too.
+if ! grep -q '^"ClientSideGraphics"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v ClientSideGraphics /d N /f >/dev/null 2>&1
+fi

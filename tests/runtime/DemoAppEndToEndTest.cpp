@@ -1,6 +1,7 @@
 // The runtime with a real browser on the demo web app: display, input, media state,
 // extensions, printing and process failure.
 #include "BrowserFixture.h"
+#include "HostX.h"
 #include "runtime/BrowserProcess.h"
 #include "LocalHttpServer.h"
 #include "ui/Graphics.h"
@@ -37,7 +38,14 @@ protected:
 
 } // namespace
 
+// The screencast, where no window of the browser's own can be had.
 TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
+    {
+        testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
+        Form.reset();
+        Open();
+    }
+    ASSERT_FALSE(runtimetest::HostX::Hosted(PageWindow()));
     ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
     EXPECT_EQ(Script(L"navigator.mediaSession.playbackState"), L"\"none\"");
     const HWND page = PageWindow();
@@ -67,6 +75,56 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     ::SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessageW(page, WM_KEYUP, VK_RETURN, 0);
     EXPECT_TRUE(ScriptBecomes(L"typed", L"\"Enter\""));
+}
+
+// Windowed: the browser draws the page in its own window inside the form, and real input
+// through X reaches it; the keys the page gets that the host may want come back to it.
+TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
+    runtimetest::HostX x;
+    const HWND page = PageWindow();
+    ASSERT_TRUE(runtimetest::HostX::Hosted(page));
+    std::vector<WPARAM> shortcuts;
+    Form->IsShortCut = [&](UINT message, WPARAM key, LPARAM) {
+        if (message == WM_KEYDOWN)
+            shortcuts.push_back(key);
+        return false;
+    };
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_TRUE(::SetForegroundWindow(Form->Handle()));
+    COLORREF seen = 0;
+    const bool drawn = PumpUntil(
+        [&] {
+            seen = x.PixelAt(page, 400, 420);
+            return Near(seen, RGB(0x12, 0x12, 0x12));
+        },
+        20000);
+    x.Screenshot(L"runtime-windowed-demo-page.png");
+    ASSERT_TRUE(drawn) << std::hex << seen;
+
+    // A real click on the play button plays.
+    const std::wstring box =
+        Script(L"(r => [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)])"
+               L"(document.getElementById('play-pause-button').getBoundingClientRect())");
+    int px = 0, py = 0;
+    ASSERT_EQ(swscanf(box.c_str(), L"[%d,%d]", &px, &py), 2) << box;
+    x.Click(page, px, py);
+    EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+
+    // A click into a field gives the page the keyboard: typed keys arrive there.
+    Script(L"document.body.insertAdjacentHTML('beforeend', '<input id=typed style=\"position:fixed;left:20px;"
+           L"top:20px;width:200px;height:30px;z-index:99999\">')");
+    x.Click(page, 60, 35);
+    x.Type("hello deck");
+    EXPECT_TRUE(ScriptBecomes(L"document.getElementById('typed').value", L"\"hello deck\""));
+    // A function key is the host's as well as the page's.
+    x.Key("F7");
+    EXPECT_TRUE(PumpUntil([&] { return !shortcuts.empty(); }, 10000));
+    EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F7});
+    x.Screenshot(L"runtime-windowed-demo-typed.png");
+
+    // A resize keeps the browser's window on the view's bounds.
+    Form->SetClientSize(700, 450);
+    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"700,450\""));
 }
 
 TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {

@@ -236,6 +236,7 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
 TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
     {
         testsupport::ScopedEnvironment unseen(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this runtime only
+        testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
         ASSERT_EQ(Create(), S_OK);
     }
     ::SetWindowPos(Form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -1,0 +1,84 @@
+#pragma once
+// Real input and pixels through the X display, as a user meets a page that the browser draws in
+// its own window: host programs (xdotool, ImageMagick) run from the Wine test through the host's
+// shell. A Linux child answers through files only, so each command ends by writing one.
+#include "../common/TestSupport.h"
+#include "../ui/UiTestSupport.h"
+#include "runtime/BrowserProcess.h"
+#include "runtime/ScreencastView.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace runtimetest {
+
+class HostX {
+public:
+    // Runs a shell command on the host and waits (bounded) for it to end; its output, if any.
+    std::string Run(const std::string& command) {
+        const std::wstring done = Folder.File(L"done" + std::to_wstring(++FCount));
+        const std::wstring output = Folder.File(L"out" + std::to_wstring(FCount));
+        const std::string script = "(" + command + ") > '" + Unix(output) + "' 2>&1; touch '" + Unix(done) + "'";
+        std::wstring line = L"sh -c \"" + Wide(script) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                              nullptr, &startup, &info))
+            return {};
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+        uitest::PumpUntil([&] { return testsupport::PathExists(done); }, 20000);
+        std::ifstream in(std::filesystem::path(output), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A click with the real pointer at a point of a window's client area.
+    void Click(HWND window, int x, int y, int button = 1) {
+        POINT at{x, y};
+        ::ClientToScreen(window, &at);
+        Run("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click " +
+            std::to_string(button));
+    }
+    // Keys typed on the keyboard, to whichever window has the X focus.
+    void Type(const std::string& text) { Run("xdotool type --delay 30 '" + text + "'"); }
+    void Key(const std::string& keys) { Run("xdotool key " + keys); }
+    // The colour the screen shows at a point of a window's client area.
+    COLORREF PixelAt(HWND window, int x, int y) {
+        POINT at{x, y};
+        ::ClientToScreen(window, &at);
+        const std::string text = Run("import -window root -crop 1x1+" + std::to_string(at.x) + "+" +
+                                     std::to_string(at.y) + " txt:-");
+        const auto hash = text.find('#');
+        unsigned r = 0, g = 0, b = 0;
+        if (hash == std::string::npos || std::sscanf(text.c_str() + hash + 1, "%2x%2x%2x", &r, &g, &b) != 3)
+            return CLR_INVALID;
+        return RGB(r, g, b);
+    }
+    // The whole screen as a PNG, in the build tree's screenshots.
+    void Screenshot(const std::wstring& name) {
+        Run("import -window root '" + Unix(uitest::ScreenshotPath(name)) + "'");
+    }
+    // Whether the browser's own window shows the page of this view.
+    static bool Hosted(HWND view) { return view && ::GetPropW(view, rt::kHostedProperty) != nullptr; }
+
+private:
+    static std::string Unix(const std::wstring& path) {
+        std::string narrow;
+        for (wchar_t c : rt::HostPath(path))
+            narrow += static_cast<char>(c);
+        return narrow;
+    }
+    static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    testsupport::ScratchFolder Folder;
+    int FCount = 0;
+};
+
+} // namespace runtimetest
