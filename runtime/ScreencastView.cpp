@@ -106,9 +106,7 @@ TScreencastView::TScreencastView(HWND parent) {
 }
 
 TScreencastView::~TScreencastView() {
-    FHost.reset(); // the helper gives the browser's window back before this window goes
-    if (FWindow && ::IsWindow(FWindow))
-        ::RemovePropW(FWindow, kHostedProperty);
+    EndHosting(); // the helper gives the browser's window back before this window goes
     if (FWindow && ::IsWindow(FWindow))
         DestroyBoundWindow();
 }
@@ -225,6 +223,8 @@ void TScreencastView::SeenCheck() {
 void TScreencastView::Host(std::unique_ptr<TWindowedHost> host, std::function<void(bool taken)> settled) {
     FHost = std::move(host);
     FHostSettled = std::move(settled);
+    if (const HWND parent = ::GetParent(FWindow))
+        MoveWithoutCopyingBits(parent);
     FHostDeadline = ::GetTickCount64() + kHostStartMs;
     // What Wine paints of the windows around the page must leave the browser's window alone.
     for (HWND w = FWindow; w; w = ::GetParent(w)) {
@@ -239,6 +239,17 @@ void TScreencastView::Host(std::unique_ptr<TWindowedHost> host, std::function<vo
     HostTick();
 }
 
+void TScreencastView::EndHosting() {
+    if (!FHost)
+        return;
+    FHost.reset();
+    if (FWindow && ::IsWindow(FWindow)) {
+        ::RemovePropW(FWindow, kHostedProperty);
+        if (const HWND parent = ::GetParent(FWindow))
+            ReleaseMoveWithoutCopyingBits(parent);
+    }
+}
+
 void TScreencastView::HostTick() {
     if (!FHost)
         return;
@@ -249,7 +260,7 @@ void TScreencastView::HostTick() {
         [[fallthrough]];
     case TWindowedHost::TState::Failed:
         ::KillTimer(FWindow, kHostTimer);
-        FHost.reset();
+        EndHosting();
         ::InvalidateRect(FWindow, nullptr, TRUE);
         if (auto settled = std::exchange(FHostSettled, nullptr))
             settled(false);
@@ -278,6 +289,10 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
                   (message >= WM_KEYFIRST && message <= WM_KEYLAST)))
         return ::DefWindowProcW(FWindow, message, wParam, lParam);
     switch (message) {
+    case WM_WINDOWPOSCHANGING:
+        if (FHost && lParam)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOCOPYBITS;
+        break;
     case WM_WINDOWPOSCHANGED:
         if (FHost) {
             FHost->Place();

@@ -76,6 +76,7 @@ private:
     bool OnScreen() const;
     void SeenCheck();
     void HostTick();
+    void EndHosting();
 
     // The frame shown: one DIB section, decoded into again while the size and depth stay.
     struct TFrame {

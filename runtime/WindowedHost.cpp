@@ -10,6 +10,7 @@
 #include "common/Vex.Windows.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,7 +63,56 @@ std::string ReadSmallFile(const std::wstring& path) {
     return text.str();
 }
 
+const wchar_t kOldProc[] = L"MdRuntimeNoCopyProc";
+const wchar_t kUsers[] = L"MdRuntimeNoCopyUsers";
+
+LRESULT CALLBACK NoCopyBitsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto old = reinterpret_cast<WNDPROC>(::GetPropW(window, kOldProc));
+    if (message == WM_WINDOWPOSCHANGING && lParam)
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOCOPYBITS;
+    return old ? ::CallWindowProcW(old, window, message, wParam, lParam)
+               : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Each child window from this one up to (not including) its top-level window.
+template <typename F> void ForEachChildAncestor(HWND window, F f) {
+    for (HWND w = window; w && (::GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD); w = ::GetParent(w))
+        f(w);
+}
+
 } // namespace
+
+void MoveWithoutCopyingBits(HWND window) {
+    ForEachChildAncestor(window, [](HWND w) {
+        const auto users = reinterpret_cast<std::uintptr_t>(::GetPropW(w, kUsers));
+        if (users == 0) {
+            const auto old = ::GetWindowLongPtrW(w, GWLP_WNDPROC);
+            if (!::SetPropW(w, kOldProc, reinterpret_cast<HANDLE>(old)))
+                return;
+            ::SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoCopyBitsProc));
+        }
+        ::SetPropW(w, kUsers, reinterpret_cast<HANDLE>(users + 1));
+    });
+}
+
+// The last view to let go puts the window's own procedure back, unless another has replaced ours
+// since (then ours stays, and passes everything on).
+void ReleaseMoveWithoutCopyingBits(HWND window) {
+    ForEachChildAncestor(window, [](HWND w) {
+        const auto users = reinterpret_cast<std::uintptr_t>(::GetPropW(w, kUsers));
+        if (users == 0)
+            return;
+        if (users > 1) {
+            ::SetPropW(w, kUsers, reinterpret_cast<HANDLE>(users - 1));
+            return;
+        }
+        if (::GetWindowLongPtrW(w, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&NoCopyBitsProc))
+            return;
+        ::SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(::GetPropW(w, kOldProc)));
+        ::RemovePropW(w, kOldProc);
+        ::RemovePropW(w, kUsers);
+    });
+}
 
 void RuntimeLog(const std::wstring& folder, const std::string& line) {
     std::ofstream out(std::filesystem::path(folder + L"\\MdRuntime.log"), std::ios::binary | std::ios::app);

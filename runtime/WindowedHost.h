@@ -20,6 +20,12 @@ TViewMode ChooseViewMode(const std::wstring& logFolder);
 // Adds a line to the runtime's log in the profile folder.
 void RuntimeLog(const std::wstring& folder, const std::string& line);
 
+// Wine copies a moved window's pixels on the X side and waits for the X server's word on them,
+// which never comes while a browser window lies in them: the window and its ancestors below
+// the top-level window are moved without copying, as long as one view needs it.
+void MoveWithoutCopyingBits(HWND window);
+void ReleaseMoveWithoutCopyingBits(HWND window);
+
 class TWindowedHost {
 public:
     enum class TState { Waiting, Taken, Failed };

@@ -100,6 +100,11 @@ TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
         20000);
     x.Screenshot(L"runtime-windowed-demo-page.png");
     ASSERT_TRUE(drawn) << std::hex << seen;
+    // A resize keeps the browser's window on the view's bounds.
+    Form->SetClientSize(700, 450);
+    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"700,450\""));
+    Form->SetClientSize(800, 500);
+    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"800,500\""));
 
     // A real click on the play button plays.
     const std::wstring box =
@@ -117,14 +122,11 @@ TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
     x.Type("hello deck");
     EXPECT_TRUE(ScriptBecomes(L"document.getElementById('typed').value", L"\"hello deck\""));
     // A function key is the host's as well as the page's.
-    x.Key("F7");
+    x.Key("F8");
     EXPECT_TRUE(PumpUntil([&] { return !shortcuts.empty(); }, 10000));
-    EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F7});
+    EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F8});
     x.Screenshot(L"runtime-windowed-demo-typed.png");
 
-    // A resize keeps the browser's window on the view's bounds.
-    Form->SetClientSize(700, 450);
-    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"700,450\""));
 }
 
 TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {

@@ -53,11 +53,11 @@ public:
     COLORREF PixelAt(HWND window, int x, int y) {
         POINT at{x, y};
         ::ClientToScreen(window, &at);
+        // The pixel's bytes, as three decimal numbers.
         const std::string text = Run("import -window root -crop 1x1+" + std::to_string(at.x) + "+" +
-                                     std::to_string(at.y) + " txt:-");
-        const auto hash = text.find('#');
+                                     std::to_string(at.y) + " -depth 8 rgb:- | od -An -tu1");
         unsigned r = 0, g = 0, b = 0;
-        if (hash == std::string::npos || std::sscanf(text.c_str() + hash + 1, "%2x%2x%2x", &r, &g, &b) != 3)
+        if (std::sscanf(text.c_str(), "%u %u %u", &r, &g, &b) != 3)
             return CLR_INVALID;
         return RGB(r, g, b);
     }
