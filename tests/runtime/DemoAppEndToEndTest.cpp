@@ -40,6 +40,8 @@ protected:
 
 // The screencast, where no window of the browser's own can be had.
 TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
+    if (runtimetest::ClientSideGraphicsOff())
+        GTEST_SKIP() << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
     {
         testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
         Form.reset();
@@ -53,9 +55,9 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
 
     // The page's dark background arrives as a screencast frame and is painted in the window.
     const bool drawn =
-        PumpUntil([&] { return Near(uitest::PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
+        PumpUntil([&] { return Near(runtimetest::ScreenPixel(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
     EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
-    ASSERT_TRUE(drawn) << std::hex << uitest::PixelAt(page, 400, 420);
+    ASSERT_TRUE(drawn) << std::hex << runtimetest::ScreenPixel(page, 400, 420);
 
     // A click on the window where the page has its play button starts the music.
     const std::wstring box =
@@ -80,6 +82,8 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
 // Windowed: the browser draws the page in its own window inside the form, and real input
 // through X reaches it; the keys the page gets that the host may want come back to it.
 TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
+    if (!runtimetest::WindowedExpected())
+        GTEST_SKIP() << "pages are shown as a screencast here";
     runtimetest::HostX x;
     const HWND page = PageWindow();
     ASSERT_TRUE(runtimetest::HostX::Hosted(page));

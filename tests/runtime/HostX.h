@@ -4,7 +4,6 @@
 // shell. A Linux child answers through files only, so each command ends by writing one.
 #include "../common/TestSupport.h"
 #include "../ui/UiTestSupport.h"
-#include "runtime/BrowserProcess.h"
 #include "runtime/ScreencastView.h"
 
 #include <windows.h>
@@ -49,7 +48,29 @@ public:
     // Keys typed on the keyboard, to whichever window has the X focus.
     void Type(const std::string& text) { Run("xdotool type --delay 30 '" + text + "'"); }
     void Key(const std::string& keys) { Run("xdotool key " + keys); }
-    // The colour the screen shows at a point of a window's client area.
+    // Whether Wine's client-side graphics are off for this program (the test prefix turns them off
+// for the programs that host pages windowed): then a screencast painted by GDI never reaches
+// the screen.
+inline bool ClientSideGraphicsOff() {
+    wchar_t path[MAX_PATH]{};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring exe = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe + L"\\X11 Driver";
+    wchar_t value[8]{};
+    DWORD size = sizeof value;
+    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr, value,
+                          &size) == ERROR_SUCCESS &&
+           (value[0] == L'N' || value[0] == L'n');
+}
+
+// Whether pages are to be shown windowed here: not where the screencast is forced.
+inline bool WindowedExpected() {
+    wchar_t mode[32]{};
+    ::GetEnvironmentVariableW(L"MELODECK_VIEW_MODE", mode, 32);
+    return std::wstring(mode) != L"screencast" && ClientSideGraphicsOff();
+}
+
+// The colour the screen shows at a point of a window's client area.
     COLORREF PixelAt(HWND window, int x, int y) {
         POINT at{x, y};
         ::ClientToScreen(window, &at);
@@ -69,16 +90,51 @@ public:
     static bool Hosted(HWND view) { return view && ::GetPropW(view, rt::kHostedProperty) != nullptr; }
 
 private:
+    // The host's path of a Windows path (Wine's own conversion).
     static std::string Unix(const std::wstring& path) {
-        std::string narrow;
-        for (wchar_t c : rt::HostPath(path))
-            narrow += static_cast<char>(c);
-        return narrow;
+        using ToUnix = char*(CDECL*)(LPCWSTR);
+        const auto convert = reinterpret_cast<ToUnix>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        char* unix = convert ? convert(path.c_str()) : nullptr;
+        if (!unix)
+            return {};
+        std::string result = unix;
+        ::HeapFree(::GetProcessHeap(), 0, unix);
+        return result;
     }
     static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
     testsupport::ScratchFolder Folder;
     int FCount = 0;
 };
+
+// Whether Wine's client-side graphics are off for this program (the test prefix turns them off
+// for the programs that host pages windowed): then a screencast painted by GDI never reaches
+// the screen.
+inline bool ClientSideGraphicsOff() {
+    wchar_t path[MAX_PATH]{};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring exe = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe + L"\\X11 Driver";
+    wchar_t value[8]{};
+    DWORD size = sizeof value;
+    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr, value,
+                          &size) == ERROR_SUCCESS &&
+           (value[0] == L'N' || value[0] == L'n');
+}
+
+// Whether pages are to be shown windowed here: not where the screencast is forced.
+inline bool WindowedExpected() {
+    wchar_t mode[32]{};
+    ::GetEnvironmentVariableW(L"MELODECK_VIEW_MODE", mode, 32);
+    return std::wstring(mode) != L"screencast" && ClientSideGraphicsOff();
+}
+
+// The colour the screen shows at a point of a window: what a user sees, where GDI reads nothing
+// back (Wine's client-side graphics off, as for the programs that host pages).
+inline COLORREF ScreenPixel(HWND window, int x, int y) {
+    static HostX host;
+    return host.PixelAt(window, x, y);
+}
 
 } // namespace runtimetest

@@ -39,7 +39,7 @@ start_host() {
   done
   [ -e "$profile/ready" ] || { fail "the host never showed its page"; cat "$profile.log"; return 1; }
   browser=$(cat "$profile/MdRuntimeBrowser.pid")
-  mode=$(cat "$profile/ready")
+  mode=$(tr -d "\r\n" <"$profile/ready")
   [ "$mode" = "$expected_mode" ] || fail "the page is shown as $mode, not $expected_mode"
 }
 
