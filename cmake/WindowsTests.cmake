@@ -102,7 +102,8 @@ md_add_test(runtime_tests SOURCES tests/runtime/ScreencastViewTest.cpp tests/run
 # and a screencast painted there never reaches the screen.
 add_custom_command(TARGET runtime_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:runtime_tests> ${CMAKE_BINARY_DIR}/runtime_screencast_tests.exe)
-add_test(NAME runtime_screencast_tests COMMAND ${CMAKE_BINARY_DIR}/runtime_screencast_tests.exe)
+add_test(NAME runtime_screencast_tests
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}/runtime_screencast_tests.exe)
 set_tests_properties(runtime_screencast_tests PROPERTIES TIMEOUT 600
   ENVIRONMENT "MELODECK_SCREENCAST_UNSEEN=1;MELODECK_VIEW_MODE=screencast")
 

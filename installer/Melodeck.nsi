@@ -2,7 +2,8 @@
 ; no uninstaller of this system's own is written.
 ;
 ; makensis -DVERSION=1.2.1.0 -DBINDIR=<folder with the programs> -DOUTFILE=<setup.exe> Melodeck.nsi
-; BINDIR holds Melodeck.exe, WebView2Loader.dll, Sweepkit.exe and the Extensions folder.
+; BINDIR holds Melodeck.exe, WebView2Loader.dll, md_xhost (the runtime's X helper under Wine),
+; Sweepkit.exe and the Extensions folder.
 
 !ifndef VERSION | BINDIR | OUTFILE
   !error "VERSION, BINDIR and OUTFILE must be defined"
