@@ -126,6 +126,7 @@ const char kKeyScript[] = R"JS((() => {
   };
   addEventListener('keydown', report, true);
   addEventListener('keyup', report, true);
+  addEventListener('contextmenu', e => { if (globalThis.__mdDefaultMenus === false) e.preventDefault(); }, true);
 })())JS";
 
 // The script result as JSON text, as the runtime hands it out; "null" for undefined.
@@ -547,6 +548,23 @@ void TRuntimeWebView::SetWindowed(std::function<void(const nlohmann::json& key)>
     FOnKey = std::move(onKey);
     Send("Runtime.addBinding", {{"name", kKeyBinding}});
     Send("Page.addScriptToEvaluateOnNewDocument", {{"source", kKeyScript}});
+    // The browser's own window has the browser's context menu, unless the page is kept from it.
+    FSettings->OnDefaultContextMenusChanged = [this](bool enabled) { ApplyContextMenus(enabled); };
+    ApplyContextMenus(FSettings->Values[5] != FALSE);
+}
+
+void TRuntimeWebView::ApplyContextMenus(bool enabled) {
+    const std::string source = std::string("globalThis.__mdDefaultMenus = ") + (enabled ? "true" : "false");
+    if (!FMenuScript.empty())
+        Send("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", FMenuScript}});
+    FMenuScript.clear();
+    TComPtr<ICoreWebView2> self(this);
+    Send("Page.addScriptToEvaluateOnNewDocument", {{"source", source}},
+         [this, self](const nlohmann::json& result, const nlohmann::json* error) {
+             if (!error)
+                 FMenuScript = result.value("identifier", std::string());
+         });
+    Send("Runtime.evaluate", {{"expression", source}});
 }
 
 void TRuntimeWebView::AttachView(TScreencastView* view) {

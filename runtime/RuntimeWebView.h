@@ -18,10 +18,11 @@ namespace rt {
 class TRuntimeSettings : public browser::TComObject<browser::TStubSettings> {
 public:
     BOOL Values[8] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
-    std::function<void(bool)> OnScriptEnabledChanged;
+    std::function<void(bool)> OnScriptEnabledChanged, OnDefaultContextMenusChanged;
     // The web view closes or goes: nothing may call into it any more.
     void Detach() noexcept {
         OnScriptEnabledChanged = nullptr;
+        OnDefaultContextMenusChanged = nullptr;
         FDetached = true;
     }
 #define MD_RT_SETTING(Index, Name)                                                                           \
@@ -37,6 +38,8 @@ public:
         Values[Index] = value ? TRUE : FALSE;                                                                \
         if (Index == 0 && OnScriptEnabledChanged)                                                            \
             OnScriptEnabledChanged(value != FALSE);                                                          \
+        if (Index == 5 && OnDefaultContextMenusChanged)                                                      \
+            OnDefaultContextMenusChanged(value != FALSE);                                                    \
         return S_OK;                                                                                         \
     }
     MD_RT_SETTING(0, IsScriptEnabled)
@@ -186,7 +189,9 @@ private:
     std::map<std::string, browser::TComPtr<TDevToolsReceiver>> FReceivers;
     std::vector<std::string> FResourceFilters;
     std::vector<std::string> FOpening, FOpened; // windows this page opened, by target
+    void ApplyContextMenus(bool enabled);
     bool FWindowed = false;
+    std::string FMenuScript; // the identifier of the script that tells new documents the setting
     std::function<void(const nlohmann::json&)> FOnKey;
 };
 
