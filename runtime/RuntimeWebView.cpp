@@ -92,12 +92,15 @@ private:
 
 class TKeyArgs : public browser::TComObject<browser::TStubAcceleratorKeyPressedEventArgs> {
 public:
-    TKeyArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT key, INT lParam) : FKind(kind), FKey(key), FLParam(lParam) {}
+    TKeyArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT key, INT lParam)
+        : FKind(kind), FKey(key), FLParam(lParam) {}
     HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) override {
         return ReturnValue(FKind, kind);
     }
     HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override { return ReturnValue(FKey, key); }
-    HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) override { return ReturnValue(FLParam, lParam); }
+    HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) override {
+        return ReturnValue(FLParam, lParam);
+    }
     HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return ReturnValue(FHandled, handled); }
     // The page has had the key already: handling it here keeps the host from acting twice only.
     HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
@@ -665,9 +668,9 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
 }
 
 void TRuntimeController::Start(const std::string& windowName, std::function<void()> ready) {
-    auto host = windowName.empty() || !FView ? nullptr
-                                             : TWindowedHost::Start(FView->Handle(), windowName,
-                                                                    FSession->UserDataFolder);
+    auto host = windowName.empty() || !FView
+                    ? nullptr
+                    : TWindowedHost::Start(FView->Handle(), windowName, FSession->UserDataFolder);
     if (!host) {
         if (!windowName.empty())
             RuntimeLog(FSession->UserDataFolder, "screencast: the window helper did not start");

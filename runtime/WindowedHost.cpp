@@ -39,8 +39,8 @@ std::wstring HelperPath() {
 
 // Wine reads a boolean option as false when it starts with n, f or 0.
 bool WineOptionOff(const std::wstring& value) {
-    return !value.empty() && (value[0] == L'N' || value[0] == L'n' || value[0] == L'F' || value[0] == L'f' ||
-                              value[0] == L'0');
+    return !value.empty() &&
+           (value[0] == L'N' || value[0] == L'n' || value[0] == L'F' || value[0] == L'f' || value[0] == L'0');
 }
 
 // Wine paints its windows through a graphics context that includes child windows, so the
@@ -143,8 +143,8 @@ std::unique_ptr<TWindowedHost> TWindowedHost::Start(HWND view, const std::string
     if (!xWindow)
         return nullptr;
     static std::atomic<unsigned> counter{0};
-    const std::wstring base = folder + L"\\MdView" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++counter);
+    const std::wstring base =
+        folder + L"\\MdView" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     const std::wstring fifo = base + L".pipe", status = base + L".status";
     ::DeleteFileW(status.c_str());
     std::vector<std::wstring> args = {kHelperName, std::to_wstring(xWindow), vex::text::FromUtf8(windowName),
@@ -156,8 +156,8 @@ std::unique_ptr<TWindowedHost> TWindowedHost::Start(HWND view, const std::string
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     // Wine starts a Linux program by its path; it gets no handle of ours.
-    if (!::CreateProcessW(HelperPath().c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &info))
+    if (!::CreateProcessW(HelperPath().c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                          nullptr, nullptr, &startup, &info))
         return nullptr;
     const vex::UniqueKernelHandle thread(info.hThread), process(info.hProcess);
 
@@ -185,8 +185,8 @@ TWindowedHost::~TWindowedHost() {
 
 bool TWindowedHost::Send(const std::string& line) {
     DWORD written = 0;
-    return FCommands && ::WriteFile(FCommands.get(), line.data(), static_cast<DWORD>(line.size()), &written,
-                                    nullptr) &&
+    return FCommands &&
+           ::WriteFile(FCommands.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
            written == line.size();
 }
 
@@ -209,7 +209,8 @@ void TWindowedHost::Place() {
     RECT view{}, top{};
     if (!::GetWindowRect(FView, &view) || !::GetWindowRect(::GetAncestor(FView, GA_ROOT), &top))
         return;
-    const RECT placed{view.left - top.left, view.top - top.top, view.right - view.left, view.bottom - view.top};
+    const RECT placed{view.left - top.left, view.top - top.top, view.right - view.left,
+                      view.bottom - view.top};
     if (FPlacedOnce && ::EqualRect(&placed, &FPlaced))
         return;
     if (Send("geometry " + std::to_string(placed.left) + " " + std::to_string(placed.top) + " " +

@@ -41,7 +41,8 @@ protected:
 // The screencast, where no window of the browser's own can be had.
 TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     if (runtimetest::ClientSideGraphicsOff())
-        GTEST_SKIP() << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
+        GTEST_SKIP()
+            << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
     {
         testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
         Form.reset();
@@ -54,8 +55,8 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     ASSERT_NE(page, nullptr);
 
     // The page's dark background arrives as a screencast frame and is painted in the window.
-    const bool drawn =
-        PumpUntil([&] { return Near(runtimetest::ScreenPixel(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
+    const bool drawn = PumpUntil(
+        [&] { return Near(runtimetest::ScreenPixel(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
     EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
     ASSERT_TRUE(drawn) << std::hex << runtimetest::ScreenPixel(page, 400, 420);
 
@@ -130,7 +131,6 @@ TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
     EXPECT_TRUE(PumpUntil([&] { return !shortcuts.empty(); }, 10000));
     EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F8});
     x.Screenshot(L"runtime-windowed-demo-typed.png");
-
 }
 
 TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {

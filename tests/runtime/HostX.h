@@ -22,7 +22,8 @@ public:
     std::string Run(const std::string& command) {
         const std::wstring done = Folder.File(L"done" + std::to_wstring(++FCount));
         const std::wstring output = Folder.File(L"out" + std::to_wstring(FCount));
-        const std::string script = "(" + command + ") > '" + Unix(output) + "' 2>&1; touch '" + Unix(done) + "'";
+        const std::string script =
+            "(" + command + ") > '" + Unix(output) + "' 2>&1; touch '" + Unix(done) + "'";
         std::wstring line = L"sh -c \"" + Wide(script) + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -49,28 +50,28 @@ public:
     void Type(const std::string& text) { Run("xdotool type --delay 30 '" + text + "'"); }
     void Key(const std::string& keys) { Run("xdotool key " + keys); }
     // Whether Wine's client-side graphics are off for this program (the test prefix turns them off
-// for the programs that host pages windowed): then a screencast painted by GDI never reaches
-// the screen.
-inline bool ClientSideGraphicsOff() {
-    wchar_t path[MAX_PATH]{};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring exe = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
-    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe + L"\\X11 Driver";
-    wchar_t value[8]{};
-    DWORD size = sizeof value;
-    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr, value,
-                          &size) == ERROR_SUCCESS &&
-           (value[0] == L'N' || value[0] == L'n');
-}
+    // for the programs that host pages windowed): then a screencast painted by GDI never reaches
+    // the screen.
+    inline bool ClientSideGraphicsOff() {
+        wchar_t path[MAX_PATH]{};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        const std::wstring exe = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+        const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe + L"\\X11 Driver";
+        wchar_t value[8]{};
+        DWORD size = sizeof value;
+        return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr,
+                              value, &size) == ERROR_SUCCESS &&
+               (value[0] == L'N' || value[0] == L'n');
+    }
 
-// Whether pages are to be shown windowed here: not where the screencast is forced.
-inline bool WindowedExpected() {
-    wchar_t mode[32]{};
-    ::GetEnvironmentVariableW(L"MELODECK_VIEW_MODE", mode, 32);
-    return std::wstring(mode) != L"screencast" && ClientSideGraphicsOff();
-}
+    // Whether pages are to be shown windowed here: not where the screencast is forced.
+    inline bool WindowedExpected() {
+        wchar_t mode[32]{};
+        ::GetEnvironmentVariableW(L"MELODECK_VIEW_MODE", mode, 32);
+        return std::wstring(mode) != L"screencast" && ClientSideGraphicsOff();
+    }
 
-// The colour the screen shows at a point of a window's client area.
+    // The colour the screen shows at a point of a window's client area.
     COLORREF PixelAt(HWND window, int x, int y) {
         POINT at{x, y};
         ::ClientToScreen(window, &at);
@@ -93,8 +94,8 @@ private:
     // The host's path of a Windows path (Wine's own conversion).
     static std::string Unix(const std::wstring& path) {
         using ToUnix = char*(CDECL*)(LPCWSTR);
-        const auto convert = reinterpret_cast<ToUnix>(
-            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        const auto convert = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
         char* unix = convert ? convert(path.c_str()) : nullptr;
         if (!unix)
             return {};
@@ -118,8 +119,8 @@ inline bool ClientSideGraphicsOff() {
     const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe + L"\\X11 Driver";
     wchar_t value[8]{};
     DWORD size = sizeof value;
-    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr, value,
-                          &size) == ERROR_SUCCESS &&
+    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"ClientSideGraphics", RRF_RT_REG_SZ, nullptr,
+                          value, &size) == ERROR_SUCCESS &&
            (value[0] == L'N' || value[0] == L'n');
 }
 

@@ -236,7 +236,8 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
 // is painted as it is by then. The windows are topmost, above other test programs' windows.
 TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
     if (runtimetest::ClientSideGraphicsOff())
-        GTEST_SKIP() << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
+        GTEST_SKIP()
+            << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
     {
         testsupport::ScopedEnvironment unseen(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this runtime only
         testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
@@ -247,7 +248,8 @@ TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered
     const HWND page = PageWindow();
     ASSERT_NE(page, nullptr);
     const auto paintedNear = [&](COLORREF colour) {
-        return PumpUntil([&] { return runtimetest::Near(runtimetest::ScreenPixel(page, 300, 400), colour); }, 20000);
+        return PumpUntil([&] { return runtimetest::Near(runtimetest::ScreenPixel(page, 300, 400), colour); },
+                         20000);
     };
     ASSERT_TRUE(paintedNear(RGB(0x1D, 0xB9, 0x54)));
 

@@ -36,7 +36,8 @@ int wmain(int argc, wchar_t** argv) {
         shown = true;
         const HWND page = ::FindWindowExW(browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
         const bool windowed = page && ::GetPropW(page, rt::kHostedProperty);
-        std::ofstream(std::filesystem::path(profile + L"\\ready")) << (windowed ? "windowed\n" : "screencast\n");
+        std::ofstream(std::filesystem::path(profile + L"\\ready"))
+            << (windowed ? "windowed\n" : "screencast\n");
     };
     form->Show();
     browser->Navigate(L"data:text/html,<title>Host</title><h1>Hosted</h1>");
