@@ -21,7 +21,8 @@ static_assert(static_cast<int>(TGuardVerdict::NotLocalAbsolute) == 1 &&
               static_cast<int>(TGuardVerdict::Protected) == 3 &&
               static_cast<int>(TGuardVerdict::LinkInPath) == 5 &&
               static_cast<int>(TGuardVerdict::NotEmpty) == 8 &&
-              static_cast<int>(TGuardVerdict::NotAFolder) == 9);
+              static_cast<int>(TGuardVerdict::NotAFolder) == 9 &&
+              static_cast<int>(TGuardVerdict::OtherCopy) == 10);
 
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
     using vex::removal::PathWithin;
@@ -52,6 +53,10 @@ vex::removal::TTargetFacts Examine(const std::wstring& full, const std::wstring&
     facts.IsFolder = facts.Exists && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     facts.Empty = facts.IsFolder && vex::FolderEntries(full).empty();
     facts.Recorded = !recorded.empty() && SameFolder(full, vex::FullPath(recorded));
+    if (!recorded.empty() && !facts.Recorded) {
+        const DWORD program = ::GetFileAttributesW((recorded + L"\\Melodeck.exe").c_str());
+        facts.OtherCopy = program != INVALID_FILE_ATTRIBUTES && !(program & FILE_ATTRIBUTE_DIRECTORY);
+    }
     facts.LinkInPath = vex::LinkInPath(full, 0);
     facts.Remote = ::GetDriveTypeW(full.substr(0, 3).c_str()) == DRIVE_REMOTE;
     facts.FinalPath = FinalPlace(full);

@@ -47,6 +47,9 @@ Function FolderAcceptable
     ${Case} 19
       StrCpy $5 "is a file, not a folder"
       ${Break}
+    ${Case} 20
+      StrCpy $0 "Melodeck is already installed in $3. Please install it there again, or uninstall it first."
+      Return
     ${Default}
       StrCpy $0 "Setup could not check the folder $INSTDIR. Please choose another folder."
       Return

@@ -118,6 +118,8 @@ TGuardVerdict CheckInstallTarget(std::wstring_view location, const TTargetFacts&
     if (const TGuardVerdict resolved = CheckRemoval(facts.FinalPath, protectedFolders, L"");
         resolved != TGuardVerdict::Allowed)
         return resolved;
+    if (facts.OtherCopy && !facts.Recorded)
+        return TGuardVerdict::OtherCopy;
     if (facts.Exists && !facts.IsFolder)
         return TGuardVerdict::NotAFolder;
     if (facts.Exists && !facts.Empty && !facts.Recorded)
@@ -152,6 +154,8 @@ std::wstring RefusalReason(TGuardVerdict verdict) {
         return L"already holds other files";
     case TGuardVerdict::NotAFolder:
         return L"is a file, not a folder";
+    case TGuardVerdict::OtherCopy:
+        return L"is not the folder Melodeck is already installed in";
     case TGuardVerdict::Allowed:
     case TGuardVerdict::NothingToRemove:
         break;

@@ -18,6 +18,7 @@ enum class TGuardVerdict {
     NothingToRemove, // no folder is named, or the one named does not exist
     NotEmpty,        // (installer) an existing folder that holds something and is not the recorded one
     NotAFolder,      // (installer) a file is in the way
+    OtherCopy,       // (installer) Melodeck is still installed in the folder the record names
 };
 
 // What the file system says about a folder before it is removed.
@@ -58,7 +59,10 @@ struct TTargetFacts {
     bool Exists = false;
     bool IsFolder = false;
     bool Empty = false;
-    bool Recorded = false;   // the folder the uninstall record names (an update or a repair)
+    bool Recorded = false; // the folder the uninstall record names (an update or a repair)
+    // Another folder is recorded and still holds the program: once the record named the new
+    // folder, that copy could never be removed.
+    bool OtherCopy = false;
     bool LinkInPath = false; // an existing component (the folder included) is a link
     bool Remote = false;     // on a network drive
     // Where the folder is (or will be): the nearest existing folder's final path and the rest

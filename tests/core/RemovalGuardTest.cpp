@@ -134,6 +134,8 @@ TEST(RemovalGuard, TheInstallerTakesOnlyWhatTheRemovalTakesBack) {
     remote.Remote = true;
     TTargetFacts file = facts(true, false, false, apps);
     file.IsFolder = false;
+    TTargetFacts beside = facts(false, false, false, apps);
+    beside.OtherCopy = true;
     struct Case {
         const char* Description;
         std::wstring Location;
@@ -145,6 +147,7 @@ TEST(RemovalGuard, TheInstallerTakesOnlyWhatTheRemovalTakesBack) {
         {"the recorded folder", apps, facts(true, false, true, apps), TGuardVerdict::Allowed},
         {"a folder with anything in it", apps, facts(true, false, false, apps), TGuardVerdict::NotEmpty},
         {"a file in the way", apps, file, TGuardVerdict::NotAFolder},
+        {"a new folder while Melodeck is installed elsewhere", apps, beside, TGuardVerdict::OtherCopy},
         {"an empty drive root", L"D:\\", facts(true, true, false, L"D:\\"), TGuardVerdict::DriveRoot},
         {"a mapped network drive", L"N:\\Melodeck", remote, TGuardVerdict::NotLocalAbsolute},
         {"a path through a junction", L"C:\\j\\Melodeck", link, TGuardVerdict::LinkInPath},
@@ -183,7 +186,7 @@ TEST(RemovalGuard, AFolderOfMelodecksItemsIsOursWithOrWithoutTheProgram) {
     for (const TGuardVerdict refused :
          {TGuardVerdict::NotLocalAbsolute, TGuardVerdict::DriveRoot, TGuardVerdict::Protected,
           TGuardVerdict::LinkInPath, TGuardVerdict::NotOurs, TGuardVerdict::NotEmpty,
-          TGuardVerdict::NotAFolder})
+          TGuardVerdict::NotAFolder, TGuardVerdict::OtherCopy})
         EXPECT_FALSE(RefusalReason(refused).empty());
     EXPECT_TRUE(RefusalReason(TGuardVerdict::Allowed).empty());
 }

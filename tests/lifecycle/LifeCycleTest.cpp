@@ -480,3 +480,19 @@ TEST_F(LifeCycle, TheInstallerRefusesFoldersTheUninstallerWouldNotRemove) {
         EXPECT_EQ(FolderListing(folder), before);
     }
 }
+
+// A second folder while the first still holds Melodeck would leave that copy without a record:
+// no uninstaller could ever remove it again. The installer sends the user back to it.
+TEST_F(LifeCycle, TheInstallerRefusesASecondFolderWhileMelodeckIsInstalled) {
+    testsupport::ScratchFolder users;
+    const std::wstring first = users.File(L"First");
+    const std::wstring second = users.File(L"Second");
+    ASSERT_EQ(RunInstaller(kVersion, L"/S /D=" + first), 0u);
+    EXPECT_EQ(RunInstaller(kVersion, L"/S /D=" + second), 2u);
+    EXPECT_EQ(RecordString(L"InstallLocation"), first + L"\\");
+    EXPECT_FALSE(PathExists(second));
+    UninstallAsWindowsDoes(first);
+    // Once it is gone, any new folder will do.
+    ASSERT_EQ(RunInstaller(kVersion, L"/S /D=" + second), 0u);
+    UninstallAsWindowsDoes(second);
+}

@@ -112,6 +112,13 @@ std::set<std::string> StartImports(const std::wstring& program) {
 TEST(SweepkitStartup, OnlyKnownLibrariesLoadWithTheProcess) {
     const std::set<std::string> imports = StartImports(testsupport::HelperPath(L"Sweepkit.exe"));
     ASSERT_TRUE(imports.contains("KERNEL32.DLL")) << "the import table was not read";
-    for (const char* late : {"GDIPLUS.DLL", "OLEACC.DLL", "MSIMG32.DLL", "COMCTL32.DLL"})
-        EXPECT_FALSE(imports.contains(late)) << late;
+    // The system's list of known libraries (those it has ever had on every supported version),
+    // and ntdll, which every process has before anything else loads.
+    const std::set<std::string> known = {
+        "ADVAPI32.DLL", "COMBASE.DLL",  "COMDLG32.DLL", "GDI32.DLL",    "IMAGEHLP.DLL", "IMM32.DLL",
+        "KERNEL32.DLL", "MSCTF.DLL",    "MSVCRT.DLL",   "NORMALIZ.DLL", "NSI.DLL",      "NTDLL.DLL",
+        "OLE32.DLL",    "OLEAUT32.DLL", "PSAPI.DLL",    "RPCRT4.DLL",   "SECHOST.DLL",  "SETUPAPI.DLL",
+        "SHELL32.DLL",  "SHLWAPI.DLL",  "USER32.DLL",   "WLDAP32.DLL",  "WS2_32.DLL"};
+    for (const std::string& library : imports)
+        EXPECT_TRUE(known.contains(library)) << library << " loads with the process";
 }
