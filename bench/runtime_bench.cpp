@@ -5,7 +5,8 @@
 //    itself rendered in that time;
 //  - CPU while that page animates: the host alone, and the host with its browser against the
 //    browser alone showing the same page without a screencast; and while another window hides
-//    the host's.
+//    the host's. Both ways of showing the page are measured: windowed (the browser's own window
+//    kept in the host's) and the screencast.
 #include "LocalHttpServer.h"
 #include "browser/Edge2.h"
 #include "runtime/BrowserProcess.h"
@@ -300,6 +301,9 @@ TRuntimeResult ThroughRuntime(const std::wstring& url, const std::wstring& anima
     return result;
 }
 
+void Report(const wchar_t* mode, const TDirectResult& direct, const TRuntimeResult& runtime,
+            const TDirectResult& window);
+
 } // namespace
 
 int main() {
@@ -309,15 +313,28 @@ int main() {
     DescendantMark(); // before any browser starts
     demo::TLocalHttpServer server(demo::DemoAppFolder());
     demo::TLocalHttpServer animated({{"/animated.html", {200, "text/html; charset=utf-8", kAnimatedPage}}});
-    testsupport::ScratchFolder directProfile, windowProfile, runtimeProfile;
-
+    testsupport::ScratchFolder directProfile, windowProfile, runtimeProfile, screencastProfile;
     const TDirectResult direct =
         Direct(server.Url("/"), animated.Url("/animated.html"), directProfile.Path(), true);
-    const TRuntimeResult runtime =
-        ThroughRuntime(server.Url("/"), animated.Url("/animated.html"), runtimeProfile.Path());
+    const auto throughRuntime = [&](const wchar_t* mode, const std::wstring& profile) {
+        testsupport::ScopedEnvironment forced(L"MELODECK_VIEW_MODE", mode);
+        return ThroughRuntime(server.Url("/"), animated.Url("/animated.html"), profile);
+    };
+    const TRuntimeResult runtime = throughRuntime(L"windowed", runtimeProfile.Path());
+    const TRuntimeResult screencast = throughRuntime(L"screencast", screencastProfile.Path());
     // Last, so that its closing does not slow the loads measured before.
     const TDirectResult window =
         Direct(server.Url("/"), animated.Url("/animated.html"), windowProfile.Path(), false);
+    Report(L"windowed", direct, runtime, window);
+    Report(L"screencast", direct, screencast, window);
+    return 0;
+}
+
+namespace {
+
+void Report(const wchar_t* mode, const TDirectResult& direct, const TRuntimeResult& runtime,
+            const TDirectResult& window) {
+    std::printf("---- the page shown %ls ----\n", mode);
     std::printf("page load, browser alone:  %.1f ms (median of %d)\n", direct.LoadMs, kLoads);
     std::printf("page load, through runtime: %.1f ms (median of %d)\n", runtime.LoadMs, kLoads);
     if (direct.LoadMs > 0 && runtime.LoadMs > 0)
@@ -332,7 +349,7 @@ int main() {
                 runtime.CpuCovered.Host);
     if (runtime.TreeCpuAnimated < 0 || direct.CpuAnimated < 0 || window.CpuAnimated < 0) {
         std::printf("CPU of the browser: not measured (no Linux process table on drive Z:)\n");
-        return 0;
+        return;
     }
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("CPU while the page animates behind another window, %% of a core: host and browser %.1f\n",
@@ -342,5 +359,6 @@ int main() {
         "(ratio %.2f), in a window %.1f (ratio %.2f)\n",
         runtime.TreeCpuAnimated, direct.CpuAnimated, ratio(runtime.TreeCpuAnimated, direct.CpuAnimated),
         window.CpuAnimated, ratio(runtime.TreeCpuAnimated, window.CpuAnimated));
-    return 0;
 }
+
+} // namespace

@@ -20,6 +20,13 @@ endfunction()
 md_dist_program(Melodeck Melodeck.exe)
 md_dist_program(Sweepkit Sweepkit.exe)
 md_dist_program(WebView2Loader WebView2Loader.dll)
+# The runtime's X helper (a host program) goes beside the loader, where the runtime looks for it.
+add_custom_command(OUTPUT ${MD_DIST_DIR}/md_xhost
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MD_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${MD_XHOST} ${MD_DIST_DIR}/md_xhost
+  DEPENDS md_xhost_helper ${MD_XHOST}
+  VERBATIM)
+list(APPEND MD_DIST_FILES ${MD_DIST_DIR}/md_xhost)
 
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist-extensions.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${MD_DIST_DIR}/Extensions

@@ -67,7 +67,8 @@ target_link_libraries(mdbrowser PUBLIC mdui mdcommon shlwapi ole32)
 # The browser runtime's parts: starting the browser and talking to it.
 add_library(mdruntime STATIC runtime/BrowserProcess.cpp runtime/DevToolsPipe.cpp runtime/CdpConnection.cpp
   runtime/Dispatcher.cpp runtime/RuntimeObjects.cpp runtime/RuntimeWebView.cpp runtime/RuntimeProfile.cpp
-  runtime/ScreencastView.cpp runtime/JpegDecoder.cpp runtime/RuntimeRequests.cpp runtime/ResponsivenessWatch.cpp)
+  runtime/ScreencastView.cpp runtime/JpegDecoder.cpp runtime/RuntimeRequests.cpp runtime/ResponsivenessWatch.cpp
+  runtime/WindowedHost.cpp)
 include(cmake/Jpeg.cmake)
 target_link_libraries(mdruntime PUBLIC mdcommon mdwindow shell32 shlwapi version ole32 gdiplus windowscodecs dwmapi mdjpeg)
 # A music player is on for hours: the page is shown at no more frames a second than this.
@@ -79,6 +80,8 @@ target_compile_definitions(mdruntime PRIVATE MELODECK_DEV_OVERRIDES=$<BOOL:${MEL
 add_library(WebView2Loader SHARED runtime/Loader.cpp)
 set_target_properties(WebView2Loader PROPERTIES PREFIX "" OUTPUT_NAME WebView2Loader)
 target_link_libraries(WebView2Loader PRIVATE mdruntime)
+include(cmake/XHost.cmake)
+add_dependencies(WebView2Loader md_xhost_helper)
 
 # The demo web app: its files beside the programs, a server for them, and the sample
 # extensions in the folder the shell installs from.

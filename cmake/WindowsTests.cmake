@@ -102,6 +102,15 @@ md_add_test(runtime_tests SOURCES tests/runtime/ScreencastViewTest.cpp tests/run
   tests/runtime/DemoAppEndToEndTest.cpp
   LIBS mdruntime mdbrowser mddemo mduitestsupport
   HELPERS WebView2Loader demo_files pipe_browser)
+# The same tests with the page shown as a screencast, as a program of its own name: the test
+# prefix turns Wine's client-side graphics off for runtime_tests.exe (windowed hosting needs it),
+# and a screencast painted there never reaches the screen.
+add_custom_command(TARGET runtime_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:runtime_tests> ${CMAKE_BINARY_DIR}/runtime_screencast_tests.exe)
+add_test(NAME runtime_screencast_tests
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}/runtime_screencast_tests.exe)
+set_tests_properties(runtime_screencast_tests PROPERTIES TIMEOUT 600
+  ENVIRONMENT "MELODECK_SCREENCAST_UNSEEN=1;MELODECK_VIEW_MODE=screencast")
 
 # The browser seen from the host system while a program hosts it, and after a kill -9 of it.
 add_executable(runtime_host tests/runtime/runtime_host.cpp ${MD_MANIFEST_RC})

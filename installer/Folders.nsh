@@ -102,6 +102,7 @@ FunctionEnd
   SetOutPath "$INSTDIR\${STAGING}"
   File "${BINDIR}\Melodeck.exe"
   File "${BINDIR}\WebView2Loader.dll"
+  File "${BINDIR}\md_xhost"
   File "${BINDIR}\Sweepkit.exe"
   SetOutPath "$INSTDIR\${STAGING}\Extensions"
   File /r "${BINDIR}\Extensions\*"
@@ -149,6 +150,7 @@ FunctionEnd
 !macro ForEachItem MACRO
   !insertmacro ${MACRO} "Melodeck.exe"
   !insertmacro ${MACRO} "WebView2Loader.dll"
+  !insertmacro ${MACRO} "md_xhost"
   !insertmacro ${MACRO} "Sweepkit.exe"
   !insertmacro ${MACRO} "Extensions"
 !macroend

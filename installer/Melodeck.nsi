@@ -3,7 +3,8 @@
 ;
 ; makensis -DVERSION=1.2.1.0 -DBINDIR=<folder with the programs> -DOUTFILE=<setup.exe>
 ;          -DFOLDERCHECK=<SetupFolderCheck.exe> Melodeck.nsi
-; BINDIR holds Melodeck.exe, WebView2Loader.dll, Sweepkit.exe and the Extensions folder.
+; BINDIR holds Melodeck.exe, WebView2Loader.dll, md_xhost (the runtime's X helper under Wine),
+; Sweepkit.exe and the Extensions folder.
 
 !ifndef VERSION | BINDIR | OUTFILE | FOLDERCHECK
   !error "VERSION, BINDIR, OUTFILE and FOLDERCHECK must be defined"
@@ -120,6 +121,7 @@ Section "Install"
   ${EndIf}
 
   Call WriteUninstallRecord
+  Call WriteWineAppDefaults
   Call CreateStartMenuShortcut
   ${If} $UpdateMode == 1
     Exec '"$INSTDIR\Melodeck.exe"'
@@ -149,6 +151,12 @@ Function WriteUninstallRecord
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+FunctionEnd
+
+; Under Wine the browser draws the page in a window inside Melodeck's own; Wine's client-side
+; graphics would paint over it, so they are off for Melodeck alone. Windows never reads the key.
+Function WriteWineAppDefaults
+  WriteRegStr HKCU "Software\Wine\AppDefaults\Melodeck.exe\X11 Driver" "ClientSideGraphics" "N"
 FunctionEnd
 
 Function CreateStartMenuShortcut

@@ -151,6 +151,14 @@ HRESULT TBrowserProcess::Start(const TBrowserLaunch& launch, DWORD timeoutMs) {
         L"--disable-gpu"};
     if (RunningUnderWine() && !windowsProgram)
         args.push_back(L"--no-sandbox"); // the Linux sandbox needs what a Wine child lacks
+    if (launch.Windowed) {
+        // App mode: its windows have no browser UI, and windows its page opens are app windows
+        // too. The first one stays out of sight; each view's window is taken into the view.
+        args[0] = std::wstring(L"--app=") + kWindowedHomeUrl;
+        args.push_back(L"--window-position=-30000,-30000");
+        if (!windowsProgram)
+            args.push_back(L"--ozone-platform=x11");
+    }
     if (!launch.Language.empty())
         args.push_back(L"--lang=" + launch.Language);
     for (const auto& extra : launch.ExtraArguments)

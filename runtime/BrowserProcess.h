@@ -14,6 +14,8 @@
 namespace rt {
 
 bool RunningUnderWine();
+// The page of the windowed browser's own hidden window.
+inline constexpr wchar_t kWindowedHomeUrl[] = L"data:text/html,";
 // The path a Linux program needs for a Windows path (under Wine); the path itself elsewhere.
 std::wstring HostPath(const std::wstring& windowsPath);
 
@@ -29,6 +31,8 @@ struct TBrowserLaunch {
     std::wstring Language;
     bool ExtensionsEnabled = false;
     bool Headless = true; // false: the browser shows its own window (a reference for measurements)
+    // Windowed hosting: a hidden app-mode window whose page opens the views' windows.
+    bool Windowed = false;
 };
 
 // The host's ends of the protocol's pipe pair.

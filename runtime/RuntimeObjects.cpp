@@ -3,6 +3,7 @@
 #include "Dispatcher.h"
 #include "RuntimeProfile.h"
 #include "RuntimeWebView.h"
+#include "WindowedHost.h"
 
 #include "common/Vex.ShellFolders.h"
 #include "common/CommandLineRules.h"
@@ -56,6 +57,60 @@ void TBrowserSession::Shutdown() {
     Cdp.Close();
 }
 
+namespace {
+
+using TTargetFound = std::function<void(const std::string& targetId)>;
+
+// The page target whose address is this one; "" when there is none.
+void FindTarget(const std::shared_ptr<TBrowserSession>& session, const std::string& url, TTargetFound found) {
+    session->Cdp.Send("Target.getTargets", nlohmann::json::object(), "",
+                      [url, found](const nlohmann::json& result, const nlohmann::json* error) {
+                          std::string id;
+                          if (!error)
+                              for (const auto& info : result.value("targetInfos", nlohmann::json::array()))
+                                  if (info.is_object() && info.value("type", std::string()) == "page" &&
+                                      info.value("url", std::string()) == url)
+                                      id = info.value("targetId", std::string());
+                          found(id);
+                      });
+}
+
+// Windowed: the hidden home page opens each view's page as an app window of its own, named
+// by an address that the helper finds its window by. An empty id when it cannot.
+void OpenWindowedTarget(const std::shared_ptr<TBrowserSession>& session,
+                        std::function<void(const std::string& targetId, const std::string& url)> opened) {
+    const auto open = [session, opened] {
+        if (session->HomeSessionId.empty())
+            return opened("", "");
+        const std::string url = "about:blank#mdv-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                std::to_string(++session->ViewsOpened);
+        session->Cdp.Send("Runtime.evaluate",
+                          {{"expression", "window.open('" + url + "', '_blank', 'popup,noopener'); 0"},
+                           {"userGesture", true}},
+                          session->HomeSessionId,
+                          [session, url, opened](const nlohmann::json&, const nlohmann::json* error) {
+                              if (error)
+                                  return opened("", "");
+                              FindTarget(session, url,
+                                         [url, opened](const std::string& id) { opened(id, url); });
+                          });
+    };
+    if (!session->HomeSessionId.empty())
+        return open();
+    FindTarget(session, vex::text::ToUtf8(kWindowedHomeUrl), [session, open](const std::string& home) {
+        if (home.empty())
+            return open();
+        session->Cdp.Send("Target.attachToTarget", {{"targetId", home}, {"flatten", true}}, "",
+                          [session, open](const nlohmann::json& attached, const nlohmann::json* error) {
+                              if (!error)
+                                  session->HomeSessionId = attached.value("sessionId", std::string());
+                              open();
+                          });
+    });
+}
+
+} // namespace
+
 HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
     HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (!handler)
@@ -67,28 +122,45 @@ HRESULT TRuntimeEnvironment::CreateCoreWebView2Controller(
     TComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep(handler);
     auto session = FSession;
     const auto fail = [keep](HRESULT hr) { keep->Invoke(hr, nullptr); };
-    session->Cdp.Send(
-        "Target.createTarget", {{"url", "about:blank"}}, "",
-        [session, keep, parentWindow, fail](const nlohmann::json& created, const nlohmann::json* error) {
-            if (error)
-                return fail(E_FAIL);
-            const std::string targetId = created.value("targetId", std::string());
-            session->Cdp.Send(
-                "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, "",
-                [session, keep, parentWindow, targetId, fail](const nlohmann::json& attached,
-                                                              const nlohmann::json* error) {
-                    if (error || !::IsWindow(parentWindow))
-                        return fail(E_FAIL);
-                    vex::timeline::Mark("target attached");
-                    const std::string sessionId = attached.value("sessionId", std::string());
-                    auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
-                    for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
-                        session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
-                    session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
-                    auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
-                    keep->Invoke(S_OK, controller.get());
-                });
-        });
+    // windowName: the title of the target's own window to take (windowed hosting), or "".
+    const auto attach = [session, keep, parentWindow, fail](const std::string& targetId,
+                                                            const std::string& windowName) {
+        session->Cdp.Send(
+            "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, "",
+            [session, keep, parentWindow, targetId, fail, windowName](const nlohmann::json& attached,
+                                                                      const nlohmann::json* error) {
+                if (error || !::IsWindow(parentWindow))
+                    return fail(E_FAIL);
+                vex::timeline::Mark("target attached");
+                const std::string sessionId = attached.value("sessionId", std::string());
+                auto webView = MakeComObject<TRuntimeWebView>(session, targetId, sessionId);
+                for (const char* domain : {"Page.enable", "Runtime.enable", "Inspector.enable"})
+                    session->Cdp.Send(domain, nlohmann::json::object(), sessionId, {});
+                session->Cdp.Send("Page.setLifecycleEventsEnabled", {{"enabled", true}}, sessionId, {});
+                auto controller = MakeComObject<TRuntimeController>(webView, parentWindow);
+                // Windowed, the host learns of the controller once the browser's window is in
+                // place (or the view fell back to the screencast).
+                controller->Start(windowName, [keep, controller] { keep->Invoke(S_OK, controller.get()); });
+            });
+    };
+    const auto createTarget = [session, attach, fail] {
+        session->Cdp.Send("Target.createTarget", {{"url", "about:blank"}}, "",
+                          [attach, fail](const nlohmann::json& created, const nlohmann::json* error) {
+                              if (error)
+                                  return fail(E_FAIL);
+                              attach(created.value("targetId", std::string()), "");
+                          });
+    };
+    if (!session->Windowed) {
+        createTarget();
+        return S_OK;
+    }
+    OpenWindowedTarget(session, [attach, createTarget](const std::string& targetId, const std::string& url) {
+        if (targetId.empty())
+            createTarget();
+        else
+            attach(targetId, url);
+    });
     return S_OK;
 }
 
@@ -110,6 +182,8 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
     while (!launch.UserDataFolder.empty() && launch.UserDataFolder.back() == L'\\')
         launch.UserDataFolder.pop_back();
     launch.Language = OptionString(options, &ICoreWebView2EnvironmentOptions::get_Language);
+    launch.Windowed = ChooseViewMode(launch.UserDataFolder) == TViewMode::Windowed;
+    launch.Headless = !launch.Windowed;
     const std::wstring extra =
         OptionString(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments);
     if (!extra.empty()) {
@@ -140,6 +214,7 @@ HRESULT CreateEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
             session->ProcessId = session->Process.ProcessId();
             session->UserDataFolder = launch.UserDataFolder;
             session->ExtensionsEnabled = launch.ExtensionsEnabled;
+            session->Windowed = launch.Windowed;
             std::weak_ptr<TBrowserSession> weak = session;
             session->Cdp.OnEvent = [weak](const std::string& sessionId, const std::string& method,
                                           const nlohmann::json& params) {

@@ -25,6 +25,10 @@ struct TBrowserSession {
     int ColorScheme = 0; // COREWEBVIEW2_PREFERRED_COLOR_SCHEME
     std::vector<TRuntimeWebView*> Views;
     int OpenControllers = 0;
+    // Windowed hosting: the pages are app windows that the hidden home page opens.
+    bool Windowed = false;
+    std::string HomeSessionId;
+    unsigned ViewsOpened = 0;
     // Asks the browser to close and waits (bounded) until it has let go of its profile.
     void Shutdown();
     ~TBrowserSession();

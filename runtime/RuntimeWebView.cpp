@@ -6,6 +6,7 @@
 #include "NetErrorStatus.h"
 #include "RuntimeProfile.h"
 #include "Base64.h"
+#include "WindowedHost.h"
 
 #include "common/DevOverrides.h"
 #include "common/StartTimeline.h"
@@ -88,6 +89,48 @@ public:
 private:
     COREWEBVIEW2_PROCESS_FAILED_KIND FKind;
 };
+
+class TKeyArgs : public browser::TComObject<browser::TStubAcceleratorKeyPressedEventArgs> {
+public:
+    TKeyArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT key, INT lParam)
+        : FKind(kind), FKey(key), FLParam(lParam) {}
+    HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) override {
+        return ReturnValue(FKind, kind);
+    }
+    HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override { return ReturnValue(FKey, key); }
+    HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) override {
+        return ReturnValue(FLParam, lParam);
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return ReturnValue(FHandled, handled); }
+    // The page has had the key already: handling it here keeps the host from acting twice only.
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+        FHandled = handled;
+        return S_OK;
+    }
+
+private:
+    COREWEBVIEW2_KEY_EVENT_KIND FKind;
+    UINT FKey;
+    INT FLParam;
+    BOOL FHandled = FALSE;
+};
+
+const char kKeyBinding[] = "__mdHostKey";
+
+// Reports to the host the keys it may have accelerators for; the binding is taken out of the
+// page's reach before the page's own scripts run.
+const char kKeyScript[] = R"JS((() => {
+  const send = globalThis.__mdHostKey;
+  if (typeof send !== 'function') return;
+  try { delete globalThis.__mdHostKey; } catch (e) {}
+  const report = e => {
+    if (!(e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.key) || e.key === 'Escape')) return;
+    send(JSON.stringify({up: e.type === 'keyup', key: e.keyCode, alt: e.altKey, repeat: e.repeat}));
+  };
+  addEventListener('keydown', report, true);
+  addEventListener('keyup', report, true);
+  addEventListener('contextmenu', e => { if (globalThis.__mdDefaultMenus === false) e.preventDefault(); }, true);
+})())JS";
 
 // The script result as JSON text, as the runtime hands it out; "null" for undefined.
 std::wstring ScriptResultJson(const nlohmann::json& result) {
@@ -322,6 +365,12 @@ void TRuntimeWebView::HandleEvent(const std::string& method, const nlohmann::jso
             FView->ShowFrame(data->get_ref<const std::string&>(), std::move(ack));
         else
             ack();
+    } else if (method == "Runtime.bindingCalled") {
+        if (FOnKey && params.value("name", std::string()) == kKeyBinding) {
+            const auto key = nlohmann::json::parse(params.value("payload", std::string()), nullptr, false);
+            if (key.is_object())
+                FOnKey(key);
+        }
     } else if (method == "Inspector.targetCrashed") {
         FWatch.reset(); // a page that is gone is not also unresponsive; a reload watches anew
         RaiseProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
@@ -411,7 +460,7 @@ void TRuntimeWebView::RefreshHistory() {
                  if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer())
                      continue;
                  // The blank page a new target starts on is not part of the page's history.
-                 if (i == 0 && entry.value("url", std::string()) == "about:blank")
+                 if (i == 0 && entry.value("url", std::string()).rfind("about:blank", 0) == 0)
                      continue;
                  if (i == current)
                      index = static_cast<int>(ids.size());
@@ -487,10 +536,38 @@ HRESULT TRuntimeWebView::OpenDevToolsWindow() {
 void TRuntimeWebView::ApplyMetrics(int width, int height, double zoom) {
     if (width <= 0 || height <= 0 || zoom <= 0)
         return;
+    if (FWindowed && zoom == 1.0) { // the browser's window has the view's size itself
+        Send("Emulation.clearDeviceMetricsOverride", nlohmann::json::object());
+        return;
+    }
     Send("Emulation.setDeviceMetricsOverride", {{"width", static_cast<int>(width / zoom)},
                                                 {"height", static_cast<int>(height / zoom)},
                                                 {"deviceScaleFactor", zoom},
                                                 {"mobile", false}});
+}
+
+void TRuntimeWebView::SetWindowed(std::function<void(const nlohmann::json& key)> onKey) {
+    FWindowed = true;
+    FOnKey = std::move(onKey);
+    Send("Runtime.addBinding", {{"name", kKeyBinding}});
+    Send("Page.addScriptToEvaluateOnNewDocument", {{"source", kKeyScript}});
+    // The browser's own window has the browser's context menu, unless the page is kept from it.
+    FSettings->OnDefaultContextMenusChanged = [this](bool enabled) { ApplyContextMenus(enabled); };
+    ApplyContextMenus(FSettings->Values[5] != FALSE);
+}
+
+void TRuntimeWebView::ApplyContextMenus(bool enabled) {
+    const std::string source = std::string("globalThis.__mdDefaultMenus = ") + (enabled ? "true" : "false");
+    if (!FMenuScript.empty())
+        Send("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", FMenuScript}});
+    FMenuScript.clear();
+    TComPtr<ICoreWebView2> self(this);
+    Send("Page.addScriptToEvaluateOnNewDocument", {{"source", source}},
+         [this, self](const nlohmann::json& result, const nlohmann::json* error) {
+             if (!error)
+                 FMenuScript = result.value("identifier", std::string());
+         });
+    Send("Runtime.evaluate", {{"expression", source}});
 }
 
 void TRuntimeWebView::AttachView(TScreencastView* view) {
@@ -588,7 +665,51 @@ TRuntimeController::TRuntimeController(TComPtr<TRuntimeWebView> webView, HWND pa
             .Raise(static_cast<ICoreWebView2Controller*>(this), static_cast<IUnknown*>(nullptr));
     };
     FWebView->AttachView(FView.get());
-    FWebView->SetScreencast(true);
+}
+
+void TRuntimeController::Start(const std::string& windowName, std::function<void()> ready) {
+    auto host = windowName.empty() || !FView
+                    ? nullptr
+                    : TWindowedHost::Start(FView->Handle(), windowName, FSession->UserDataFolder);
+    if (!host) {
+        if (!windowName.empty())
+            RuntimeLog(FSession->UserDataFolder, "screencast: the window helper did not start");
+        StartScreencast();
+        return ready();
+    }
+    TComPtr<ICoreWebView2Controller> self(this);
+    FView->Host(std::move(host), [this, self, ready](bool taken) {
+        if (taken && FWebView) {
+            FWebView->SetWindowed([this](const nlohmann::json& key) { RaiseAcceleratorKey(key); });
+            FWebView->ApplyMetrics(FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, FZoom);
+        } else {
+            RuntimeLog(FSession->UserDataFolder, "screencast: the browser's window was not taken");
+            StartScreencast();
+        }
+        ready();
+    });
+}
+
+void TRuntimeController::StartScreencast() {
+    if (FWebView)
+        FWebView->SetScreencast(FVisible != FALSE);
+}
+
+void TRuntimeController::RaiseAcceleratorKey(const nlohmann::json& key) {
+    const bool up = key.value("up", false), alt = key.value("alt", false);
+    const UINT virtualKey = key.value("key", 0u);
+    const auto kind = static_cast<COREWEBVIEW2_KEY_EVENT_KIND>((up ? 1 : 0) + (alt ? 2 : 0));
+    // As the system words it: scan code, the Alt context, the previous state and the transition.
+    UINT lParam = 1 | (::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC) << 16);
+    if (alt)
+        lParam |= 1u << 29;
+    if (up || key.value("repeat", false))
+        lParam |= 1u << 30;
+    if (up)
+        lParam |= 1u << 31;
+    TComPtr<ICoreWebView2Controller> self(this);
+    AcceleratorKeyPressed.Raise(static_cast<ICoreWebView2Controller*>(this),
+                                MakeComObject<TKeyArgs>(kind, virtualKey, static_cast<INT>(lParam)).get());
 }
 
 TRuntimeController::~TRuntimeController() {
@@ -605,7 +726,7 @@ HRESULT TRuntimeController::put_IsVisible(BOOL visible) {
         FView->ForgetUnseen();
         ::ShowWindow(FView->Handle(), FVisible ? SW_SHOWNA : SW_HIDE);
     }
-    if (FWebView)
+    if (FWebView && !(FView && FView->Hosting()))
         FWebView->SetScreencast(FVisible != FALSE);
     return S_OK;
 }

@@ -18,10 +18,11 @@ namespace rt {
 class TRuntimeSettings : public browser::TComObject<browser::TStubSettings> {
 public:
     BOOL Values[8] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
-    std::function<void(bool)> OnScriptEnabledChanged;
+    std::function<void(bool)> OnScriptEnabledChanged, OnDefaultContextMenusChanged;
     // The web view closes or goes: nothing may call into it any more.
     void Detach() noexcept {
         OnScriptEnabledChanged = nullptr;
+        OnDefaultContextMenusChanged = nullptr;
         FDetached = true;
     }
 #define MD_RT_SETTING(Index, Name)                                                                           \
@@ -37,6 +38,8 @@ public:
         Values[Index] = value ? TRUE : FALSE;                                                                \
         if (Index == 0 && OnScriptEnabledChanged)                                                            \
             OnScriptEnabledChanged(value != FALSE);                                                          \
+        if (Index == 5 && OnDefaultContextMenusChanged)                                                      \
+            OnDefaultContextMenusChanged(value != FALSE);                                                    \
         return S_OK;                                                                                         \
     }
     MD_RT_SETTING(0, IsScriptEnabled)
@@ -143,6 +146,9 @@ public:
     void SendInput(const std::string& method, nlohmann::json params) { Send(method, std::move(params)); }
     void ApplyColorScheme();
     const std::shared_ptr<TBrowserSession>& Session() const { return FSession; }
+    // Windowed, the keys go to the browser's window, not through the host: the page reports
+    // those the host may act on (with Ctrl or Alt, function keys, Escape) to onKey.
+    void SetWindowed(std::function<void(const nlohmann::json& key)> onKey);
     // A page target of the browser appeared (window.open and links to new windows).
     void HandleTargetInfo(const nlohmann::json& targetInfo);
 
@@ -183,12 +189,19 @@ private:
     std::map<std::string, browser::TComPtr<TDevToolsReceiver>> FReceivers;
     std::vector<std::string> FResourceFilters;
     std::vector<std::string> FOpening, FOpened; // windows this page opened, by target
+    void ApplyContextMenus(bool enabled);
+    bool FWindowed = false;
+    std::string FMenuScript; // the identifier of the script that tells new documents the setting
+    std::function<void(const nlohmann::json&)> FOnKey;
 };
 
 class TRuntimeController : public browser::TComObject<browser::TStubController> {
 public:
     TRuntimeController(browser::TComPtr<TRuntimeWebView> webView, HWND parent);
     ~TRuntimeController() override;
+    // Shows the page: windowed when windowName names the browser's own window for it, else (or
+    // when that window is not taken) as a screencast. ready runs once it is one or the other.
+    void Start(const std::string& windowName, std::function<void()> ready);
 
     HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override;
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override;
@@ -208,6 +221,9 @@ public:
     MD_RT_EVENT(AcceleratorKeyPressed, ICoreWebView2AcceleratorKeyPressedEventHandler)
 
 private:
+    void StartScreencast();
+    void RaiseAcceleratorKey(const nlohmann::json& key);
+
     browser::TComPtr<TRuntimeWebView> FWebView;
     HWND FParent;
     std::unique_ptr<TScreencastView> FView;

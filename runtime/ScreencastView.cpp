@@ -21,6 +21,11 @@ const wchar_t kClassName[] = L"MdRuntimeView";
 
 const UINT_PTR kPaceTimer = 1;
 const UINT_PTR kSeenTimer = 2;
+const UINT_PTR kHostTimer = 3;
+// How long the browser's window may take to appear and be taken, and how often its place is
+// checked against the view's afterwards (a parent moved without the view's own bounds changing).
+const ULONGLONG kHostStartMs = 15000;
+const UINT kHostWaitMs = 20, kHostPlaceMs = 250;
 // How often the view asks whether it is seen: at most once per this time while frames come,
 // and this often while none come because it is not.
 const UINT kSeenCheckMs = 250;
@@ -101,6 +106,7 @@ TScreencastView::TScreencastView(HWND parent) {
 }
 
 TScreencastView::~TScreencastView() {
+    EndHosting(); // the helper gives the browser's window back before this window goes
     if (FWindow && ::IsWindow(FWindow))
         DestroyBoundWindow();
 }
@@ -214,6 +220,63 @@ void TScreencastView::SeenCheck() {
         OnUnseenChanged(false);
 }
 
+void TScreencastView::Host(std::unique_ptr<TWindowedHost> host, std::function<void(bool taken)> settled) {
+    FHost = std::move(host);
+    FHostSettled = std::move(settled);
+    if (const HWND parent = ::GetParent(FWindow))
+        MoveWithoutCopyingBits(parent);
+    FHostDeadline = ::GetTickCount64() + kHostStartMs;
+    // What Wine paints of the windows around the page must leave the browser's window alone.
+    for (HWND w = FWindow; w; w = ::GetParent(w)) {
+        const LONG_PTR style = ::GetWindowLongPtrW(w, GWL_STYLE);
+        if (!(style & WS_CLIPCHILDREN))
+            ::SetWindowLongPtrW(w, GWL_STYLE, style | WS_CLIPCHILDREN);
+        if (!(style & WS_CHILD))
+            break;
+    }
+    if (!::SetTimer(FWindow, kHostTimer, kHostWaitMs, nullptr))
+        FHostDeadline = 0; // settled as failed at once
+    HostTick();
+}
+
+void TScreencastView::EndHosting() {
+    if (!FHost)
+        return;
+    FHost.reset();
+    if (FWindow && ::IsWindow(FWindow)) {
+        ::RemovePropW(FWindow, kHostedProperty);
+        if (const HWND parent = ::GetParent(FWindow))
+            ReleaseMoveWithoutCopyingBits(parent);
+    }
+}
+
+void TScreencastView::HostTick() {
+    if (!FHost)
+        return;
+    switch (FHost->Poll()) {
+    case TWindowedHost::TState::Waiting:
+        if (::GetTickCount64() < FHostDeadline)
+            return;
+        [[fallthrough]];
+    case TWindowedHost::TState::Failed:
+        ::KillTimer(FWindow, kHostTimer);
+        EndHosting();
+        ::InvalidateRect(FWindow, nullptr, TRUE);
+        if (auto settled = std::exchange(FHostSettled, nullptr))
+            settled(false);
+        return;
+    case TWindowedHost::TState::Taken:
+        FHost->Place();
+        if (auto settled = std::exchange(FHostSettled, nullptr)) {
+            ::SetTimer(FWindow, kHostTimer, kHostPlaceMs, nullptr);
+            // Tells tools and tests that the browser's own window shows the page.
+            ::SetPropW(FWindow, kHostedProperty, reinterpret_cast<HANDLE>(1));
+            settled(true);
+        }
+        return;
+    }
+}
+
 void TScreencastView::ForgetUnseen() {
     ::KillTimer(FWindow, kSeenTimer);
     FUnseen = false;
@@ -221,7 +284,21 @@ void TScreencastView::ForgetUnseen() {
 }
 
 LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Hosting, the browser's window takes the input itself.
+    if (FHost && ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+                  (message >= WM_KEYFIRST && message <= WM_KEYLAST)))
+        return ::DefWindowProcW(FWindow, message, wParam, lParam);
     switch (message) {
+    case WM_WINDOWPOSCHANGING:
+        if (FHost && lParam)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOCOPYBITS;
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (FHost) {
+            FHost->Place();
+            FHost->SetVisible((::GetWindowLongPtrW(FWindow, GWL_STYLE) & WS_VISIBLE) != 0);
+        }
+        break;
     case WM_ERASEBKGND:
         return 1; // the frame covers it; Paint fills what it does not
     case WM_PAINT:
@@ -236,6 +313,10 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
             SeenCheck();
             return 0;
         }
+        if (wParam == kHostTimer) {
+            HostTick();
+            return 0;
+        }
         break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
@@ -244,6 +325,8 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
         return MA_ACTIVATE;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (FHost && message == WM_SETFOCUS)
+            FHost->Focus();
         if (OnFocusChanged)
             OnFocusChanged(message == WM_SETFOCUS);
         return 0;
@@ -308,6 +391,8 @@ LRESULT TScreencastView::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
 
 void TScreencastView::Paint() {
     vex::TPaintScope paint(FWindow);
+    if (FHost)
+        return; // the browser's window covers the view
     const HDC dc = paint.Dc();
     RECT client{};
     ::GetClientRect(FWindow, &client);

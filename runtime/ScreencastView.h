@@ -1,6 +1,7 @@
 #pragma once
-// The child window that shows a page: it paints the browser's latest screencast frame and
-// turns the mouse, wheel and keyboard input it receives into DevTools input events.
+// The child window that shows a page. Windowed, it holds the place of the browser's own window,
+// which a helper keeps over it, and paints nothing. Screencast, it paints the browser's latest
+// frame and turns the mouse, wheel and keyboard input it receives into DevTools input events.
 #include <windows.h>
 
 #include <functional>
@@ -13,8 +14,14 @@
 #include "common/WindowBase.h"
 
 #include "JpegDecoder.h"
+#include "WindowedHost.h"
+
+#include <memory>
 
 namespace rt {
+
+// Set on the view while the browser's own window shows its page.
+inline constexpr wchar_t kHostedProperty[] = L"MdRuntimeHosted";
 
 class TScreencastView : public vex::TWindowBase {
 public:
@@ -49,6 +56,11 @@ public:
     // Forgets that the view was unseen, as when its host hides or shows it.
     void ForgetUnseen();
 
+    // Has the browser's window kept over this one. settled(true) once it was taken;
+    // settled(false) when it was not within the start time, and the view is a screencast again.
+    void Host(std::unique_ptr<TWindowedHost> host, std::function<void(bool taken)> settled);
+    bool Hosting() const { return FHost != nullptr; }
+
     TSendInput SendInput;
     std::function<void(bool focused)> OnFocusChanged;
 
@@ -63,6 +75,8 @@ private:
     int Modifiers() const;
     bool OnScreen() const;
     void SeenCheck();
+    void HostTick();
+    void EndHosting();
 
     // The frame shown: one DIB section, decoded into again while the size and depth stay.
     struct TFrame {
@@ -85,6 +99,9 @@ private:
     bool FPageFrame = false; // the frame held was decoded since the page committed
     bool FUnseen = false;
     ULONGLONG FLastSeenCheck = 0;
+    std::unique_ptr<TWindowedHost> FHost;
+    std::function<void(bool)> FHostSettled;
+    ULONGLONG FHostDeadline = 0;
 };
 
 } // namespace rt

@@ -8,7 +8,7 @@ packages=(
   xvfb xauth cmake make ninja-build googletest nlohmann-json3-dev
   clang libclang-rt-14-dev imagemagick x11-apps xdotool chromium python3
   openssl osslsigncode nsis iproute2 nasm curl ccache
-  fonts-materialdesignicons-webfont
+  fonts-materialdesignicons-webfont libx11-dev
 )
 
 missing=()

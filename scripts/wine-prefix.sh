@@ -52,3 +52,14 @@ REG
   wineserver -w
   touch "$marker"
 fi
+
+# Windowed hosting: Wine must not paint over the browser's window inside its own. As for a user
+# (the installer writes it for Melodeck.exe), it is set for the programs that host pages only:
+# with it, GDI reads nothing back from a window, which other tests do. Checked in the saved
+# registry, so a prefix made before this setting gets it too.
+for program in Melodeck.exe runtime_tests.exe runtime_host.exe runtime_bench.exe shell_tests.exe \
+  media_keys_tests.exe melodeck_tests.exe start_bench.exe; do
+  if ! grep -qF "[Software\\\\Wine\\\\AppDefaults\\\\$program\\\\X11 Driver]" "$WINEPREFIX/user.reg" 2>/dev/null; then
+    "$WINE" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v ClientSideGraphics /d N /f >/dev/null 2>&1
+  fi
+done

@@ -1,6 +1,7 @@
 // The runtime with a real browser on the demo web app: display, input, media state,
 // extensions, printing and process failure.
 #include "BrowserFixture.h"
+#include "HostX.h"
 #include "runtime/BrowserProcess.h"
 #include "LocalHttpServer.h"
 #include "ui/Graphics.h"
@@ -37,17 +38,27 @@ protected:
 
 } // namespace
 
+// The screencast, where no window of the browser's own can be had.
 TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
+    if (runtimetest::ClientSideGraphicsOff())
+        GTEST_SKIP()
+            << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
+    {
+        testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
+        Form.reset();
+        Open();
+    }
+    ASSERT_FALSE(runtimetest::HostX::Hosted(PageWindow()));
     ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
     EXPECT_EQ(Script(L"navigator.mediaSession.playbackState"), L"\"none\"");
     const HWND page = PageWindow();
     ASSERT_NE(page, nullptr);
 
     // The page's dark background arrives as a screencast frame and is painted in the window.
-    const bool drawn =
-        PumpUntil([&] { return Near(uitest::PixelAt(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
+    const bool drawn = PumpUntil(
+        [&] { return Near(runtimetest::ScreenPixel(page, 400, 420), RGB(0x12, 0x12, 0x12)); }, 20000);
     EXPECT_TRUE(ui::SaveWindowImage(Form->Handle(), uitest::ScreenshotPath(L"runtime-demo-page.png")));
-    ASSERT_TRUE(drawn) << std::hex << uitest::PixelAt(page, 400, 420);
+    ASSERT_TRUE(drawn) << std::hex << runtimetest::ScreenPixel(page, 400, 420);
 
     // A click on the window where the page has its play button starts the music.
     const std::wstring box =
@@ -67,6 +78,59 @@ TEST_F(DemoApp, ThePageIsDrawnInTheWindowAndAForwardedClickPlaysMusic) {
     ::SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessageW(page, WM_KEYUP, VK_RETURN, 0);
     EXPECT_TRUE(ScriptBecomes(L"typed", L"\"Enter\""));
+}
+
+// Windowed: the browser draws the page in its own window inside the form, and real input
+// through X reaches it; the keys the page gets that the host may want come back to it.
+TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
+    if (!runtimetest::WindowedExpected())
+        GTEST_SKIP() << "pages are shown as a screencast here";
+    runtimetest::HostX x;
+    const HWND page = PageWindow();
+    ASSERT_TRUE(runtimetest::HostX::Hosted(page));
+    std::vector<WPARAM> shortcuts;
+    Form->IsShortCut = [&](UINT message, WPARAM key, LPARAM) {
+        if (message == WM_KEYDOWN)
+            shortcuts.push_back(key);
+        return false;
+    };
+    ASSERT_EQ(NavigateAndWait(Server.Url("/")), 0);
+    EXPECT_TRUE(::SetForegroundWindow(Form->Handle()));
+    COLORREF seen = 0;
+    const bool drawn = PumpUntil(
+        [&] {
+            seen = x.PixelAt(page, 400, 420);
+            return Near(seen, RGB(0x12, 0x12, 0x12));
+        },
+        20000);
+    x.Screenshot(L"runtime-windowed-demo-page.png");
+    ASSERT_TRUE(drawn) << std::hex << seen;
+    // A resize keeps the browser's window on the view's bounds.
+    Form->SetClientSize(700, 450);
+    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"700,450\""));
+    Form->SetClientSize(800, 500);
+    EXPECT_TRUE(ScriptBecomes(L"[innerWidth, innerHeight].join()", L"\"800,500\""));
+
+    // A real click on the play button plays.
+    const std::wstring box =
+        Script(L"(r => [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)])"
+               L"(document.getElementById('play-pause-button').getBoundingClientRect())");
+    int px = 0, py = 0;
+    ASSERT_EQ(swscanf(box.c_str(), L"[%d,%d]", &px, &py), 2) << box;
+    x.Click(page, px, py);
+    EXPECT_TRUE(ScriptBecomes(L"navigator.mediaSession.playbackState", L"\"playing\""));
+
+    // A click into a field gives the page the keyboard: typed keys arrive there.
+    Script(L"document.body.insertAdjacentHTML('beforeend', '<input id=typed style=\"position:fixed;left:20px;"
+           L"top:20px;width:200px;height:30px;z-index:99999\">')");
+    x.Click(page, 60, 35);
+    x.Type("hello deck");
+    EXPECT_TRUE(ScriptBecomes(L"document.getElementById('typed').value", L"\"hello deck\""));
+    // A function key is the host's as well as the page's.
+    x.Key("F8");
+    EXPECT_TRUE(PumpUntil([&] { return !shortcuts.empty(); }, 10000));
+    EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F8});
+    x.Screenshot(L"runtime-windowed-demo-typed.png");
 }
 
 TEST_F(DemoApp, TheHomeAddressAnswersForEveryViewAndPrintsToPdf) {

@@ -1,5 +1,6 @@
 // The browser control with our runtime and a real browser.
 #include "BrowserFixture.h"
+#include "HostX.h"
 #include "LocalHttpServer.h"
 #include "browser/ComSupport.h"
 #include "common/Utf.h"
@@ -234,8 +235,12 @@ TEST(RuntimeLoader, BrowserVersionsAreComparedAsNumbers) {
 // No frames are made while another window hides the page; once it can be seen again, the page
 // is painted as it is by then. The windows are topmost, above other test programs' windows.
 TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered) {
+    if (runtimetest::ClientSideGraphicsOff())
+        GTEST_SKIP()
+            << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
     {
         testsupport::ScopedEnvironment unseen(L"MELODECK_SCREENCAST_UNSEEN", nullptr); // this runtime only
+        testsupport::ScopedEnvironment mode(L"MELODECK_VIEW_MODE", L"screencast");
         ASSERT_EQ(Create(), S_OK);
     }
     ::SetWindowPos(Form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -243,7 +248,8 @@ TEST_F(RuntimeEndToEnd, APageThatChangedWhileCoveredIsPaintedAsItIsOnceUncovered
     const HWND page = PageWindow();
     ASSERT_NE(page, nullptr);
     const auto paintedNear = [&](COLORREF colour) {
-        return PumpUntil([&] { return runtimetest::Near(uitest::PixelAt(page, 300, 400), colour); }, 20000);
+        return PumpUntil([&] { return runtimetest::Near(runtimetest::ScreenPixel(page, 300, 400), colour); },
+                         20000);
     };
     ASSERT_TRUE(paintedNear(RGB(0x1D, 0xB9, 0x54)));
 

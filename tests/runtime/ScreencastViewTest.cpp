@@ -2,6 +2,7 @@
 // them, PNG with alpha (decoded by another path), and frames it must refuse, among them broken
 // JPEGs, after which the JPEG decoder must still work.
 #include "BrowserFixture.h"
+#include "HostX.h"
 #include "runtime/ScreencastView.h"
 #include "../ui/UiTestSupport.h"
 
@@ -66,7 +67,7 @@ struct TViewWindow {
     // The colour painted at a point once the view has painted itself anew from what it holds.
     COLORREF PaintedAt(int x, int y) {
         ::RedrawWindow(View->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        return uitest::PixelAt(View->Handle(), x, y);
+        return runtimetest::ScreenPixel(View->Handle(), x, y);
     }
     HWND Parent = nullptr;
     std::unique_ptr<rt::TScreencastView> View;
@@ -75,6 +76,8 @@ struct TViewWindow {
 } // namespace
 
 TEST(ScreencastView, PaintsEachFrameAtItsSizeAndKeepsTheLastGoodOne) {
+    if (runtimetest::ClientSideGraphicsOff())
+        GTEST_SKIP() << "a screencast painted here never reaches the screen: runtime_screencast_tests runs it";
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     TViewWindow window;
     const struct {

@@ -1,6 +1,7 @@
 // A browser or page renderer that ends while Melodeck plays is replaced by a new one at the page
 // that was shown, a few times a minute at most.
 #include "ShellTestSupport.h"
+#include "../runtime/HostX.h"
 
 #include "common/ScopeExit.h"
 
@@ -31,7 +32,7 @@ protected:
                 const HWND page =
                     ::FindWindowExW(Form->Browser->Handle(), nullptr, L"MdRuntimeView", nullptr);
                 const COLORREF seen =
-                    page ? uitest::PixelAt(page, 600, Form->ClientHeight() - 150) : 0xFFFFFF;
+                    page ? runtimetest::ScreenPixel(page, 600, Form->ClientHeight() - 150) : 0xFFFFFF;
                 return GetRValue(seen) < 0x20 && GetGValue(seen) < 0x20 && GetBValue(seen) < 0x20;
             },
             60000);

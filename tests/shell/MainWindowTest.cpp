@@ -1,6 +1,7 @@
 // The main window with the real runtime on the demo web app: start, error pane, resume,
 // offline title, close and tray behaviour.
 #include "ShellTestSupport.h"
+#include "../runtime/HostX.h"
 
 #include "shell/Vex.Instances.h"
 
@@ -66,7 +67,7 @@ TEST_F(MainWindow, StartsWithTheLogoThenTheHomePageFillsTheWindow) {
     COLORREF seen = 0;
     const bool drawn = PumpUntil(
         [&] {
-            seen = uitest::PixelAt(page, 600, Form->ClientHeight() - 150);
+            seen = runtimetest::ScreenPixel(page, 600, Form->ClientHeight() - 150);
             return GetRValue(seen) < 0x20 && GetGValue(seen) < 0x20 && GetBValue(seen) < 0x20;
         },
         20000);
