@@ -126,7 +126,11 @@ TEST_F(DemoApp, TheBrowsersOwnWindowShowsThePageAndTakesRealClicksAndKeys) {
     x.Click(page, 60, 35);
     x.Type("hello deck");
     EXPECT_TRUE(ScriptBecomes(L"document.getElementById('typed').value", L"\"hello deck\""));
-    // A function key is the host's as well as the page's.
+    // A function key is the host's as well as the page's. Wine answers its window's loss of the X
+    // focus in its own time, and the field has been seen without the keyboard by now: a real click
+    // gives it back, and the key goes once the page has it.
+    x.Click(page, 60, 35);
+    ASSERT_TRUE(ScriptBecomes(L"document.hasFocus() && document.activeElement.id", L"\"typed\""));
     x.Key("F8");
     EXPECT_TRUE(PumpUntil([&] { return !shortcuts.empty(); }, 10000));
     EXPECT_EQ(shortcuts, std::vector<WPARAM>{VK_F8});
