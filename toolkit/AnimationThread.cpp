@@ -27,8 +27,8 @@ struct TAnimationThread::Shared {
     bool Paused = false;
 };
 
-TAnimationThread::TAnimationThread(std::function<void(TAnimationThread&)> execute)
-    : FExecute(std::move(execute)), FShared(std::make_shared<Shared>()) {}
+TAnimationThread::TAnimationThread(std::function<void(TAnimationThread&)> execute, int priority)
+    : FExecute(std::move(execute)), FPriority(priority), FShared(std::make_shared<Shared>()) {}
 
 TAnimationThread::~TAnimationThread() {
     Terminate();
@@ -46,6 +46,8 @@ void TAnimationThread::Start() {
 }
 
 void TAnimationThread::Run() {
+    if (FPriority != THREAD_PRIORITY_NORMAL)
+        ::SetThreadPriority(::GetCurrentThread(), FPriority);
     try {
         FExecute(*this);
     } catch (...) {

@@ -14,8 +14,9 @@ namespace lumo {
 
 class TAnimationThread {
 public:
-    // Created suspended: the body runs on its own thread once Start is called.
-    explicit TAnimationThread(std::function<void(TAnimationThread&)> execute);
+    // Created suspended: the body runs on its own thread, at the given thread priority (a
+    // THREAD_PRIORITY_ value), once Start is called.
+    explicit TAnimationThread(std::function<void(TAnimationThread&)> execute, int priority = 0);
     // Terminates and waits (see WaitFor).
     ~TAnimationThread();
     TAnimationThread(const TAnimationThread&) = delete;
@@ -49,6 +50,7 @@ private:
     static void Serve(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Call>& call);
 
     std::function<void(TAnimationThread&)> FExecute;
+    int FPriority;
     std::shared_ptr<Shared> FShared;
     std::thread FThread;
 };

@@ -169,7 +169,6 @@ struct FXAnimationController::Run {
     bool CanSkip;
     bool Loop;
     bool LoopDelay;
-    bool HasStart, HasStep, HasFinish, HasLoop;
 };
 
 FXAnimationController::FXAnimationController(ui::TComponent* owner) : ui::TComponent(owner) {}
@@ -271,11 +270,7 @@ void FXAnimationController::Start() {
                   LatencyAdjustments,
                   LatencyCanSkipSteps,
                   Loop,
-                  LoopDelay,
-                  bool(OnStart),
-                  bool(OnStep),
-                  bool(OnFinish),
-                  bool(OnLoop)};
+                  LoopDelay};
     BeginRun(current);
     FStepValue = 0;
     FTotalStep = run.Plan.TotalSteps;
@@ -333,7 +328,8 @@ bool FXAnimationController::Fire(TAnimationThread& thread, TNotifyEvent FXAnimat
 void FXAnimationController::Execute(TAnimationThread& thread, const Run& run) {
     if (run.Animate && !WaitDelay(run.Delay, [&](int ms) { return thread.Sleep(ms); }))
         return;
-    if (run.HasStart && !Fire(thread, &FXAnimationController::OnStart))
+    // The handlers are read when they fire, on the GUI thread: one set during a run is heard.
+    if (!Fire(thread, &FXAnimationController::OnStart))
         return;
     bool inverse = run.Inverse;
     while (true) {
@@ -341,9 +337,9 @@ void FXAnimationController::Execute(TAnimationThread& thread, const Run& run) {
             return;
         // Without animations a loop would only spin: the run ends at its end value.
         if (!run.Loop || !run.Animate) {
-            const bool handed = thread.Synchronize([this, finish = run.HasFinish] {
+            const bool handed = thread.Synchronize([this] {
                 FStatus = FXTaskStatus::Stopped;
-                const TNotifyEvent handler = finish ? OnFinish : TNotifyEvent{};
+                const TNotifyEvent handler = OnFinish;
                 if (handler)
                     handler(this);
             });
@@ -353,10 +349,10 @@ void FXAnimationController::Execute(TAnimationThread& thread, const Run& run) {
         }
         if (run.LoopDelay && !WaitDelay(run.Delay, [&](int ms) { return thread.Sleep(ms); }))
             return;
-        if (!thread.Synchronize([this, hasLoop = run.HasLoop] {
+        if (!thread.Synchronize([this] {
                 if (LoopInverse)
                     FInverse = !FInverse;
-                const TNotifyEvent handler = hasLoop ? OnLoop : TNotifyEvent{};
+                const TNotifyEvent handler = OnLoop;
                 if (handler)
                     handler(this);
             }))
@@ -376,9 +372,10 @@ bool FXAnimationController::RunPass(TAnimationThread& thread, const Run& run, bo
         // most of what the compensation is there to make up for.
         const std::int64_t started = NowMs();
         const std::int64_t value = StepValue(run.Kind, step, total, inverse);
-        if (run.ComponentBased && !thread.Synchronize([this, value] { WriteValue(value); }))
-            return false;
-        if (run.HasStep && !thread.Synchronize([this, step, total] {
+        // One hand-off per step: the value, then the step handler as it is now.
+        if (!thread.Synchronize([this, value, step, total, componentBased = run.ComponentBased] {
+                if (componentBased)
+                    WriteValue(value);
                 const TAniStepEvent handler = OnStep;
                 if (handler)
                     handler(this, step, total);

@@ -1,6 +1,7 @@
 #include "Lumo.BlurMaterial.h"
 
 #include "common/PaintScope.h"
+#include "common/ScopeExit.h"
 #include "toolkit/Lumo.Forms.h"
 #include "toolkit/Lumo.Graphics.h"
 #include "toolkit/Lumo.Registry.h"
@@ -36,12 +37,31 @@ RECT VirtualDesktop() {
     return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
+// A window's DC with its frame (GetWindowDC), or the screen's, released as it was got.
+class TSourceDC {
+public:
+    explicit TSourceDC(HWND window)
+        : FWindow(window), FDC(window ? ::GetWindowDC(window) : ::GetDC(nullptr)) {}
+    ~TSourceDC() {
+        if (FDC)
+            ::ReleaseDC(FWindow, FDC);
+    }
+    TSourceDC(const TSourceDC&) = delete;
+    TSourceDC& operator=(const TSourceDC&) = delete;
+    HDC get() const { return FDC; }
+    explicit operator bool() const { return FDC != nullptr; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
 // A 24-bit copy of a window's DC area (the screen's when window is null).
 BitmapPtr CopyFrom(HWND window, const RECT& area) {
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
         return nullptr;
-    const vex::UniqueScreenDC source(window ? ::GetWindowDC(window) : ::GetDC(nullptr));
+    const TSourceDC source(window);
     if (!source)
         return nullptr;
     vex::UniqueMemoryDC memory(::CreateCompatibleDC(source.get()));
@@ -109,6 +129,7 @@ FXWallpaperFingerprint WallpaperFingerprint() {
 void CaptureWallpaper() {
     FXBlurImages& images = Images();
     images.Capturing = true;
+    const auto done = vex::ScopeExit([&images] { images.Capturing = false; }); // also when it fails
     const HWND desktop = ::FindWindowW(nullptr, L"Program Manager");
     RECT area{};
     if (desktop && ::GetWindowRect(desktop, &area)) {
@@ -120,18 +141,17 @@ void CaptureWallpaper() {
     images.Fingerprint = WallpaperFingerprint();
     images.HaveFingerprint = true;
     images.LastCapture = static_cast<std::int64_t>(::GetTickCount64());
-    images.Capturing = false;
 }
 
 void CaptureScreenshot() {
     FXBlurImages& images = Images();
     images.Capturing = true;
+    const auto done = vex::ScopeExit([&images] { images.Capturing = false; });
     images.Screenshot = CopyFrom(nullptr, VirtualDesktop());
     if (images.Screenshot)
         Blur(*images.Screenshot, ScreenshotBlurRadius, ScreenshotScaleDown);
     ++images.Screenshots;
     images.LastCapture = static_cast<std::int64_t>(::GetTickCount64());
-    images.Capturing = false;
 }
 
 Gdiplus::Bitmap* ImageOf(FXBlurVersion version) {

@@ -2,6 +2,7 @@
 #include "toolkit/IconFont.h"
 
 #include "toolkit/Lumo.ThemeManager.h"
+#include "ui/Forms.h"
 
 #include <oleacc.h>
 #include <windowsx.h>
@@ -533,18 +534,61 @@ void FXWindowsControl::Invalidate() {
     ui::TWinControl::Invalidate();
 }
 
-void FXWindowsControl::ScaleBy(int M, int D, bool dpiChange) {
-    if (M <= 0 || D <= 0 || M == D)
-        return;
+void FXWindowsControl::ScaleSelf(int M, int D) {
     SetBounds(::MulDiv(Left(), M, D), ::MulDiv(Top(), M, D), ::MulDiv(Width(), M, D),
               ::MulDiv(Height(), M, D));
     ScaleChanged(static_cast<float>(M) / static_cast<float>(D));
+}
+
+void FXWindowsControl::ScaleBy(int M, int D) {
+    if (M <= 0 || D <= 0 || M == D)
+        return;
+    ScaleSelf(M, D);
     for (FXWindowsControl* child : GetChildControls())
-        child->ScaleBy(M, D, dpiChange);
-    if (dpiChange) {
+        child->ScaleBy(M, D);
+}
+
+void FXWindowsControl::ScaleForDpi(UINT Dpi, UINT Previous) {
+    // Each control scales from its own recorded DPI, so one that was scaled already (or made
+    // later, at the new DPI) is not scaled twice.
+    const UINT from = FDpi ? FDpi : Previous;
+    FDpi = Dpi;
+    const bool changed = from && Dpi && from != Dpi;
+    if (changed)
+        ScaleSelf(static_cast<int>(Dpi), static_cast<int>(from));
+    for (ui::TControl* child : std::vector<ui::TControl*>(Controls()))
+        ScaleControlForDpi(child, Dpi, from);
+    if (changed) {
         UpdateRects();
         Redraw();
     }
+}
+
+bool FXWindowsControl::InsideToolkitForm() const {
+    const ui::TControl* root = this;
+    while (root->Parent())
+        root = root->Parent();
+    return dynamic_cast<const ui::TForm*>(root) && dynamic_cast<const IFXControl*>(root);
+}
+
+void FXWindowsControl::ScaleControlForDpi(ui::TControl* Control, UINT Dpi, UINT Previous) {
+    if (auto* control = dynamic_cast<FXWindowsControl*>(Control)) {
+        control->ScaleForDpi(Dpi, Previous);
+        return;
+    }
+    if (!Control || !Dpi || !Previous || Dpi == Previous)
+        return;
+    const int m = static_cast<int>(Dpi), d = static_cast<int>(Previous);
+    Control->SetBounds(::MulDiv(Control->Left(), m, d), ::MulDiv(Control->Top(), m, d),
+                       ::MulDiv(Control->Width(), m, d), ::MulDiv(Control->Height(), m, d));
+    if (!Control->ParentFont()) {
+        ui::TFont font = Control->Font();
+        font.Size = std::max(1, ::MulDiv(font.Size, m, d));
+        Control->SetFont(font);
+    }
+    if (auto* window = dynamic_cast<ui::TWinControl*>(Control))
+        for (ui::TControl* child : std::vector<ui::TControl*>(window->Controls()))
+            ScaleControlForDpi(child, Dpi, Previous);
 }
 
 // ---- Accessibility defaults ----
@@ -745,21 +789,26 @@ void FXWindowsControl::HandleCreated() {
     FCreated = true;
     StackAboveLowerSiblings();
     FLastBounds = BoundsRect();
-    FDpi = WindowDpi();
+    if (!FDpi)
+        FDpi = WindowDpi();
     UpdateColors();
     UpdateRects();
     Redraw();
 }
 
 UINT FXWindowsControl::WindowDpi() const {
+    return DpiOfWindow(FWindow);
+}
+
+UINT DpiOfWindow(HWND window) {
     // Per-window DPI where the system knows it (Windows 10 and later), else the screen's.
     using TGetDpiForWindow = UINT(WINAPI*)(HWND);
     static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi && FWindow)
-        if (const UINT dpi = getDpi(FWindow))
+    if (getDpi && window)
+        if (const UINT dpi = getDpi(window))
             return dpi;
-    const TWindowDC dc(FWindow);
+    const TWindowDC dc(window);
     return dc.Get() ? static_cast<UINT>(::GetDeviceCaps(dc.Get(), LOGPIXELSX)) : 96;
 }
 
@@ -1102,13 +1151,13 @@ LRESULT FXWindowsControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         result = ui::TWinControl::WndProc(message, wParam, lParam);
         Moved();
         return result;
-    case WM_DPICHANGED_AFTERPARENT_: {
-        const UINT dpi = WindowDpi();
-        if (FDpi && dpi && dpi != FDpi)
-            ScaleBy(static_cast<int>(dpi), static_cast<int>(FDpi), true);
-        FDpi = dpi;
+    case WM_DPICHANGED_AFTERPARENT_:
+        // The system tells every window of the tree, top down. A toolkit form scaled all of
+        // its controls when it heard of the change; elsewhere the outermost toolkit control
+        // scales its own tree, and the ones inside find their DPI recorded already.
+        if (!InsideToolkitForm())
+            ScaleForDpi(WindowDpi(), FDpi);
         return 0;
-    }
     default:
         if (HandleMouse(message, wParam, lParam))
             return 0;

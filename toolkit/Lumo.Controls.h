@@ -25,6 +25,9 @@ namespace lumo {
 
 class FXWindowsControl;
 
+// The window's DPI where the system knows it per window, else the screen's.
+UINT DpiOfWindow(HWND window);
+
 // ---- Persistent base classes ----
 
 // A persistent object with the owner it was made for.
@@ -294,9 +297,16 @@ public:
     int ComponentIndex() const;
     static void SortControlsByIndex(std::vector<FXWindowsControl*>& controls);
     void Invalidate() override;
-    // Scales bounds, fonts and side values by M / D (display scale or form scaling), then the
-    // children; a DPI change also recomputes layout and redraws.
-    void ScaleBy(int M, int D, bool dpiChange = false);
+    // Scales bounds, fonts and side values by M / D (form scaling), then the children.
+    void ScaleBy(int M, int D);
+    // A display scale change: scales this control and everything inside it from the DPI each
+    // was last scaled for (Previous where a control has none yet) to Dpi, once, and records Dpi
+    // on every one of them.
+    void ScaleForDpi(UINT Dpi, UINT Previous);
+    // The same for a control of any kind: plain platform controls have their bounds scaled.
+    static void ScaleControlForDpi(ui::TControl* Control, UINT Dpi, UINT Previous);
+    // The DPI this control's metrics are scaled for; 0 before its window exists.
+    UINT Dpi() const { return FDpi; }
 
     // -- Accessibility (override in controls) --
     std::wstring AccessibleName() const override;
@@ -409,6 +419,9 @@ private:
     bool HandleKey(UINT message, WPARAM wParam);
     void DrawFocusRing(ui::TCanvas& canvas);
     UINT WindowDpi() const;
+    void ScaleSelf(int M, int D);
+    // The window at the top is a toolkit form (which scales its controls on a DPI change).
+    bool InsideToolkitForm() const;
     void StackAboveLowerSiblings();
 
     int FOpacity = 100;

@@ -250,6 +250,8 @@ void FXCustomForm::ApplyFrameStyles() {
 
 void FXCustomForm::HandleCreated() {
     ui::TForm::HandleCreated();
+    if (!FDpi)
+        FDpi = DpiOfWindow(FWindow);
     if (FMicaEffect) {
         FMicaEffect = false;
         SetMicaEffect(true);
@@ -269,6 +271,24 @@ void FXCustomForm::SetMicaEffect(bool value) {
     } else {
         SetAlphaBlend(FPostMicaBlend, FPostMicaBlendValue);
     }
+}
+
+void FXCustomForm::DpiChanged(UINT dpi, const RECT* suggested) {
+    const UINT previous = FDpi ? FDpi : DpiOfWindow(FWindow);
+    FDpi = dpi;
+    if (dpi && dpi != previous) {
+        const int m = static_cast<int>(dpi), d = static_cast<int>(previous);
+        FTitlebarHeight = ::MulDiv(FTitlebarHeight, m, d);
+        ui::TFont font = Font();
+        font.Size = std::max(1, ::MulDiv(font.Size, m, d));
+        SetFont(font);
+        for (ui::TControl* control : std::vector<ui::TControl*>(Controls()))
+            if (control != FTitleBar)
+                FXWindowsControl::ScaleControlForDpi(control, dpi, previous);
+    }
+    if (suggested)
+        SetBoundsRect({suggested->left, suggested->top, suggested->right, suggested->bottom});
+    PlaceTitleBar();
 }
 
 void FXCustomForm::SetWindowUpdateLocked(bool locked) {
@@ -493,6 +513,9 @@ LRESULT FXCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 styles->styleNew &= ~static_cast<DWORD>(WS_EX_DLGMODALFRAME);
         }
         break;
+    case WM_DPICHANGED:
+        DpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_NCHITTEST:
         if (FEnableTitlebar)
             return HitTest(lParam);

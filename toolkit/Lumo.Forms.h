@@ -113,6 +113,9 @@ private:
     void UpdateChildrenTheme(bool UpdateChildren);
     LRESULT HitTest(LPARAM lParam);
     void PlaceTitleBar();
+    // A display scale change: every control scaled once, then the window takes the place and
+    // size the system suggests.
+    void DpiChanged(UINT dpi, const RECT* suggested);
 
     FXColorSets FCustomColors{this};
     FXColorSet FDrawColors{nullptr};
@@ -130,6 +133,7 @@ private:
     bool FEnableTitlebar = false;
     int FTitlebarHeight = 32;
     TTitleBarPanel* FTitleBar = nullptr;
+    UINT FDpi = 0; // what the form's metrics are scaled for
     FXAccessibleLink FAccessible{this};
 };
 

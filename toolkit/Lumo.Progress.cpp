@@ -96,8 +96,8 @@ void FXProgress::StartValueWorker(int oldValue, int newValue) {
     FValueAdd = oldValue - newValue;
     FValueAddMax = FValueAdd;
     FValueWorking = true;
-    FProgressThread =
-        std::make_unique<TAnimationThread>([this](TAnimationThread& thread) { RunValueWorker(thread); });
+    FProgressThread = std::make_unique<TAnimationThread>(
+        [this](TAnimationThread& thread) { RunValueWorker(thread); }, THREAD_PRIORITY_LOWEST);
     FProgressThread->Start();
 }
 
@@ -146,8 +146,8 @@ void FXProgress::SetIntermediate(bool on) {
         FAnimateThread.reset();
         FInter.Offset = 0;
         FValueAdd = 0;
-        FAnimateThread =
-            std::make_unique<TAnimationThread>([this](TAnimationThread& thread) { RunIntermediate(thread); });
+        FAnimateThread = std::make_unique<TAnimationThread>(
+            [this](TAnimationThread& thread) { RunIntermediate(thread); }, THREAD_PRIORITY_LOWEST);
         FAnimateThread->Start();
         return;
     }

@@ -135,18 +135,17 @@ void FXStandardIcon::PaintGlyph(ui::TCanvas& canvas) {
         font.Color = static_cast<ui::TColor>(fore);
         canvas.Font = font;
         const FXTextExtent extent = TextExtent(canvas, text);
-        canvas.TextRect(ui::Bounds(w / 2 - extent.Width / 2 + FMainRect.Left,
-                                   h / 2 - extent.Height / 2 + FMainRect.Top, extent.Width + 2,
-                                   extent.Height),
-                        text, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+        // Sized by the content rectangle but placed in control coordinates, like the star.
+        canvas.TextRect(
+            ui::Bounds(w / 2 - extent.Width / 2, h / 2 - extent.Height / 2, extent.Width + 2, extent.Height),
+            text, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
         break;
     }
     case FXStandardIconType::Star: {
         const auto p = StarPath(w, h);
         Gdiplus::Point points[5];
         for (int i = 0; i < 5; ++i)
-            points[i] = Gdiplus::Point(p[static_cast<std::size_t>(i)].X + FMainRect.Left,
-                                       p[static_cast<std::size_t>(i)].Y + FMainRect.Top);
+            points[i] = Gdiplus::Point(p[static_cast<std::size_t>(i)].X, p[static_cast<std::size_t>(i)].Y);
         Gdiplus::SolidBrush brush(GdiColor(fore));
         g.FillPolygon(&brush, points, 5, Gdiplus::FillModeWinding);
         break;

@@ -69,8 +69,9 @@ FXCaptionButton TTitleBarPanel::ButtonAt(int x, int y) const {
 }
 
 void TTitleBarPanel::Paint(ui::TCanvas& canvas) {
-    const TColor background = FActive ? FColors.Background : FColors.InactiveBackground;
-    const TColor foreground = FActive ? FColors.Foreground : FColors.InactiveForeground;
+    const FXTitleBarColors colors = PaintColors();
+    const TColor background = FActive ? colors.Background : colors.InactiveBackground;
+    const TColor foreground = FActive ? colors.Foreground : colors.InactiveForeground;
     canvas.FillRect({0, 0, Width(), Height()}, Ui(background));
     int left = 12;
     ui::TForm* form = FormOf(FWindow);
@@ -105,17 +106,18 @@ void TTitleBarPanel::PaintButton(ui::TCanvas& canvas, FXCaptionButton button) {
     const ui::TRect r = ButtonRect(button);
     if (r.Width() <= 0)
         return;
-    TColor back = FActive ? FColors.ButtonBackground : FColors.ButtonInactiveBackground;
-    TColor fore = FActive ? FColors.ButtonForeground : FColors.ButtonInactiveForeground;
+    const FXTitleBarColors colors = PaintColors();
+    TColor back = FActive ? colors.ButtonBackground : colors.ButtonInactiveBackground;
+    TColor fore = FActive ? colors.ButtonForeground : colors.ButtonInactiveForeground;
     if (button == FPressed && button == FHover) {
         back =
-            button == FXCaptionButton::Close ? ColorFromRGB(241, 112, 122) : FColors.ButtonPressedBackground;
+            button == FXCaptionButton::Close ? ColorFromRGB(241, 112, 122) : colors.ButtonPressedBackground;
         fore =
-            button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : FColors.ButtonPressedForeground;
+            button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : colors.ButtonPressedForeground;
     } else if (button == FHover) {
         // The close button turns red under the mouse, as the system's own does.
-        back = button == FXCaptionButton::Close ? ColorFromRGB(196, 43, 28) : FColors.ButtonHoverBackground;
-        fore = button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : FColors.ButtonHoverForeground;
+        back = button == FXCaptionButton::Close ? ColorFromRGB(196, 43, 28) : colors.ButtonHoverBackground;
+        fore = button == FXCaptionButton::Close ? ColorFromRGB(255, 255, 255) : colors.ButtonHoverForeground;
     }
     canvas.FillRect(r, Ui(back));
     // Glyphs of 10 pixels, drawn as lines so that no icon font is needed.
@@ -218,6 +220,16 @@ void FXTitleBarPanel::UpdateColors() {
         FDrawColors.LoadFrom(FCustomColors, ThemeManager().DarkTheme());
     if (!Enabled())
         FDrawColors.SetForeGround(DisabledForeground);
+}
+
+FXTitleBarColors FXTitleBarPanel::PaintColors() const {
+    if (FCustomColors.Enabled())
+        return lumo::TitleBarColors(FDrawColors.BackGround(), FDrawColors.ForeGround());
+    FXTitleBarColors colors = TitleBarColors();
+    if (!Enabled())
+        colors.Foreground = colors.ButtonForeground = colors.InactiveForeground =
+            colors.ButtonInactiveForeground = FDrawColors.ForeGround();
+    return colors;
 }
 
 void FXTitleBarPanel::UpdateRects() {

@@ -39,6 +39,8 @@ protected:
     // The caption button's action on its form (close, minimise, maximise or restore).
     virtual void CaptionButtonClicked(FXCaptionButton button);
     ui::TRect ButtonRect(FXCaptionButton button) const;
+    // The colours painted: the form's title-bar colours.
+    virtual FXTitleBarColors PaintColors() const { return FColors; }
 
 private:
     void PaintButton(ui::TCanvas& canvas, FXCaptionButton button);
@@ -69,6 +71,9 @@ protected:
     void BoundsChanged() override;
     void EnabledChanged() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The panel's own draw colours where they differ from the form's: its custom colours when
+    // enabled, and the grey caption of a disabled panel.
+    FXTitleBarColors PaintColors() const override;
 
 private:
     void UpdateColors();

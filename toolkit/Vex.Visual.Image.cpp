@@ -142,8 +142,15 @@ void CImage::Clear() {
 void CImage::PictureChanged() {
     FDrawSource = Premultiplied(FPicture);
     FScaled = {};
-    if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
-        SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+    if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0) {
+        // An aligned control keeps the extent its alignment gives it.
+        const ui::TAlign align = Align();
+        const bool width =
+            align == ui::TAlign::alNone || align == ui::TAlign::alLeft || align == ui::TAlign::alRight;
+        const bool height =
+            align == ui::TAlign::alNone || align == ui::TAlign::alTop || align == ui::TAlign::alBottom;
+        SetBounds(Left(), Top(), width ? FPicture.Width() : Width(), height ? FPicture.Height() : Height());
+    }
     if (!FDrawing)
         Redraw();
 }
@@ -285,7 +292,9 @@ void CImage::PaintBuffer() {
     const std::vector<ui::TRect> rects = PictureRects();
     DrawInto(Buffer(), rects);
     if (FCache && !FCache->Empty()) {
-        FCache->Fill(0);
+        // What the control shows: the picture over what lies behind it, so the picture's
+        // transparent parts and the area around it are not black.
+        DrawBackground(FCache->Canvas(), false);
         DrawInto(FCache->Canvas(), rects);
         FCache->Flush();
     }

@@ -53,6 +53,8 @@ public:
     void SetAlignWithMargins(bool value);
 
     const TFont& Font() const { return FFont; }
+    // Whether the font follows the parent's (until one is set here).
+    bool ParentFont() const { return FParentFont; }
     // Until given a font of its own, a control takes its parent's.
     void SetFont(const TFont& font);
     TColor Color() const { return FColor; }

@@ -394,6 +394,24 @@ TEST_F(AnimationTest, LoopsFlipWhenAskedAndStopOnRequest) {
     EXPECT_EQ(record.Finishes, 0);
 }
 
+TEST_F(AnimationTest, HandlersSetDuringARunAreHeard) {
+    FXIntAnim anim(nullptr);
+    anim.SetDuration(0.1f);
+    anim.EndValue = 50;
+    int steps = 0, loops = 0, finishes = 0;
+    // Nothing is set when the run starts: each handler comes while it goes on.
+    anim.Start();
+    anim.OnStep = [&](FXAnimationController*, int, int) { ++steps; };
+    anim.OnFinish = [&](FXAnimationController*) { ++finishes; };
+    ASSERT_TRUE(PumpUntil([&] { return finishes == 1; }));
+    EXPECT_GT(steps, 0);
+    anim.Loop = true;
+    anim.Start();
+    anim.OnLoop = [&](FXAnimationController*) { ++loops; };
+    ASSERT_TRUE(PumpUntil([&] { return loops > 0; }));
+    anim.Stop();
+}
+
 // A destroyed animator or target with a running animation: nothing crashes, nothing hangs and
 // nothing reaches a freed object, many times over with different timings.
 TEST_F(AnimationTest, ASelfFreeingIntAniStoppedByItsOwnCallbackIsFreedToo) {

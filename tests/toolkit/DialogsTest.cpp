@@ -269,6 +269,22 @@ TEST_F(DialogsTest, StandardIconSizesAndColours) {
     ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::PixelAt(icon->Handle(), 35, 35) == accent; }));
 }
 
+TEST_F(DialogsTest, StandardIconTextAndStarGlyphsSitAtTheControlsOrigin) {
+    ui::TForm host(nullptr);
+    host.SetBounds(50, 50, 300, 200);
+    auto* icon = new FXStandardIcon(&host);
+    icon->SetParent(&host);
+    icon->PaddingFill().SetAround(10);
+    icon->SetSelectedIcon(FXStandardIconType::Star);
+    host.Show();
+    icon->Redraw();
+    // Content 40 x 40: the star's top point at (20, 5), its body around (20, 18), in the
+    // control's own coordinates rather than moved by the padding.
+    const COLORREF star = static_cast<COLORREF>(ThemeManager().SystemColor().ForeGround());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::PixelAt(icon->Handle(), 20, 18) == star; }));
+    EXPECT_NE(uitest::PixelAt(icon->Handle(), 30, 28), star); // where a moved star would be
+}
+
 TEST_F(DialogsTest, ExceptionDialogOffersCloseCopyAndHalt) {
     bool copied = false;
     WhenOpen driver([&](FXDialogComponentForm& form) {

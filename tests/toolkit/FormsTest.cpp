@@ -85,6 +85,34 @@ TEST_F(FormsTest, ThemeColoursReachTheFormAndItsTitleBar) {
     }
 }
 
+TEST_F(FormsTest, TheTitleBarPanelPaintsItsOwnColoursAndADisabledGrey) {
+    ThemeModeScope mode(FXDarkSetting::ForceLight);
+    FXForm form(nullptr);
+    form.SetCaption(L"Panel colours");
+    form.Show();
+    auto* panel = dynamic_cast<FXTitleBarPanel*>(form.TitleBarControl());
+    ASSERT_NE(panel, nullptr);
+    const int width = panel->Width(), middle = panel->Height() / 2;
+    // The crossing of the close button's X, away from the caption text.
+    const auto closeMark = [&] {
+        ::UpdateWindow(panel->Handle());
+        return uitest::PixelAt(form.Handle(), width - TTitleBarPanel::CaptionButtonWidth / 2, middle);
+    };
+    const COLORREF enabled = closeMark();
+    panel->SetEnabled(false);
+    ASSERT_TRUE(PumpUntil([&] { return closeMark() != enabled; }));
+    const COLORREF disabled = closeMark();
+    EXPECT_GT(GetGValue(disabled), GetGValue(enabled) + 40);
+    EXPECT_LT(GetGValue(disabled), 0xE0);
+    panel->SetEnabled(true);
+    constexpr TColor Custom = 0x3050A0;
+    panel->CustomColors().SetColor(1, Custom);
+    panel->CustomColors().SetEnabled(true);
+    panel->UpdateTheme(false);
+    EXPECT_TRUE(
+        PumpUntil([&] { return uitest::PixelAt(form.Handle(), 200, 5) == static_cast<COLORREF>(Custom); }));
+}
+
 TEST_F(FormsTest, ThemeSwitchFansOutWithPaintingLocked) {
     ThemeModeScope mode(FXDarkSetting::ForceLight);
     FXForm form(nullptr);

@@ -232,6 +232,20 @@ TEST_F(ImageTest, TheDrawCacheHoldsThePictureAtTheControlsSize) {
     EXPECT_EQ(image->Cache(), nullptr);
 }
 
+TEST_F(ImageTest, TheDrawCacheShowsWhatIsBehindThePictureAroundItAndThroughIt) {
+    const std::wstring scene = FFolder.File(L"scene.png");
+    imagetest::WriteScenePng(scene, 40, 20);
+    CImage* image = MakeImage();
+    ASSERT_TRUE(image->LoadFromFile(scene));
+    image->SetDrawCache(true);
+    ASSERT_NE(image->Cache(), nullptr);
+    // CenterFit: the picture fills 100 x 50 from y 25; its corner is transparent.
+    for (const POINT p : {POINT{50, 5}, POINT{0, 25}, POINT{1, 26}, POINT{50, 50}})
+        EXPECT_EQ(image->Cache()->Pixel(p.x, p.y), image->FinishedBuffer().Pixel(p.x, p.y))
+            << p.x << ", " << p.y;
+    EXPECT_EQ(image->Cache()->Pixel(50, 5), White);
+}
+
 TEST_F(ImageTest, InflateMovesTheEdgesOutward) {
     CImage* image = MakeImage();
     image->Inflate(1, 2, 3, 4); // up, right, down, left

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -49,6 +51,46 @@ TEST(Progress, ValueSlidesToItsWidthIn25Steps) {
     bar->SetValue(67);
     EXPECT_TRUE(widths.empty());
     EXPECT_EQ(bar->Value(), 67);
+}
+
+namespace {
+
+// Threads of this process that run at the lowest priority.
+int LowestPriorityThreads() {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != ::GetCurrentProcessId())
+            continue;
+        if (const HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID)) {
+            count += ::GetThreadPriority(thread) == THREAD_PRIORITY_LOWEST;
+            ::CloseHandle(thread);
+        }
+    }
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+} // namespace
+
+TEST(Progress, WorkersRunAtTheLowestPriority) {
+    FormFixture f(460, 120);
+    FXProgress* bar = MakeProgress(f.Form, 423);
+    const int before = LowestPriorityThreads();
+    bar->SetValue(80);
+    ASSERT_TRUE(bar->ValueAnimating());
+    EXPECT_TRUE(
+        uitest::PumpUntil([&] { return LowestPriorityThreads() > before || !bar->ValueAnimating(); }, 2000));
+    EXPECT_GT(LowestPriorityThreads(), before);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !bar->ValueAnimating(); }, 3000));
+    bar->SetProgressKind(FXProgressKind::Intermediate);
+    ASSERT_TRUE(bar->IntermediateRunning());
+    EXPECT_TRUE(uitest::PumpUntil([&] { return LowestPriorityThreads() > before; }, 2000));
+    bar->SetProgressKind(FXProgressKind::Normal);
 }
 
 TEST(Progress, IntermediateSegmentRunsAndWraps) {
