@@ -288,6 +288,9 @@ void FXCustomForm::DpiChanged(UINT dpi, const RECT* suggested) {
     }
     if (suggested)
         SetBoundsRect({suggested->left, suggested->top, suggested->right, suggested->bottom});
+    else if (dpi && dpi != previous) // no place suggested: the same place, the size scaled
+        SetBounds(Left(), Top(), ::MulDiv(Width(), static_cast<int>(dpi), static_cast<int>(previous)),
+                  ::MulDiv(Height(), static_cast<int>(dpi), static_cast<int>(previous)));
     PlaceTitleBar();
 }
 
