@@ -153,7 +153,8 @@ TEST(SweepkitWizardDialogs, HelpWithoutAConsoleIsTheToolkitsMessageDialog) {
     wchar_t cls[64]{};
     ::GetClassNameW(dialog, cls, 64);
     EXPECT_STRNE(cls, L"#32770") << "not the system's message box";
-    // Placed, sized to its text and faded in: the same size twice in a row and its text painted.
+    // Placed, sized to its text and faded in: the same size twice in a row and painted in the
+    // light theme (read at the title bar's right end, clear of the caption's text).
     RECT last{};
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -161,7 +162,7 @@ TEST(SweepkitWizardDialogs, HelpWithoutAConsoleIsTheToolkitsMessageDialog) {
             ::GetWindowRect(dialog, &r);
             const bool settled = ::EqualRect(&r, &last) && r.right - r.left != 640;
             last = r;
-            return settled && Brightness(ScreenPixel(dialog, {20, 20})) > 128;
+            return settled && Brightness(ScreenPixel(dialog, {r.right - r.left - 20, 12})) > 128;
         },
         10000));
     EXPECT_TRUE(run.Screenshot(L"wizard-help-dialog.png", dialog));
